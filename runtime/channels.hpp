@@ -1,0 +1,26 @@
+// Text files on numbered channels 0 to 99, read by lines and written through 2048-byte buffers.
+// Positions and lengths are 64-bit byte offsets from the start of the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Opens an existing file for reading on the channel.
+void open_input(int channel, std::string_view name);
+// Creates the file, or empties an existing one, for writing on the channel.
+void open_output(int channel, std::string_view name);
+// The length of the file in bytes; 0 for a free channel.
+std::int64_t file_length(int channel);
+// The next line: up to LF, without it and one CR before it, at most 261 bytes, cut at a NUL.
+std::string read_line(int channel);
+// True when nothing more can be read: no byte left, or just one final Ctrl+Z.
+bool end_of_file(int channel);
+// The offset of the byte that the next read_line returns first; 0 for a free channel.
+std::int64_t file_position(int channel);
+// Moves the read position to offset; buffered output is written first.
+void set_file_position(int channel, std::int64_t offset);
+// Closes every open channel, from 99 down to 0, writing what their buffers hold.
+void close_all();
+// Puts bytes into the output buffer of the channel (the print operations use it).
+void write_channel(int channel, std::string_view bytes);

@@ -1,0 +1,47 @@
+// The console dialogue: printing to the screen or a channel, typed answers, the existence test
+// for file names, and the two ways a program ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where a print goes: the screen, or a file channel from 0 to 99.
+struct print_target {
+    bool is_screen;
+    int channel;
+};
+inline constexpr print_target screen{true, 0};
+constexpr print_target to_channel(int channel) { return {false, channel}; }
+
+// Writes the bytes of text; no line break.
+void print_text(print_target target, std::string_view text);
+// Writes the bytes of text, then CR LF.
+void print_line(print_target target, std::string_view text);
+// Writes the one byte (0 to 255); 0 writes a NUL byte.
+void print_char(print_target target, int byte);
+
+// A typed line split at its first separating comma: the answer and what is left after the comma.
+struct answer_split {
+    std::string answer;
+    std::string pending;
+};
+// Splits a typed line the way input_answer does, quotes and commas included.
+answer_split split_answer(std::string_view line);
+// The next answer: the text left from the last line if any, else a newly typed line; split.
+std::string input_answer();
+// Lets the user type one line of at most max_length bytes and returns it.
+std::string edit_line(int max_length);
+
+// True when at least one ordinary file matches name; * and ? are wildcards in its last part.
+bool file_exists(std::string_view name);
+// True when both names resolve to one existing file (same device and inode).
+bool same_file(std::string_view name_a, std::string_view name_b);
+
+// Sets the program up: Ctrl+C and file size signals ignored, the terminal restored on a fatal
+// signal. Called first by every program.
+void start_program();
+// The normal end after the last statement: channels closed, screen flushed, exit status 0.
+[[noreturn]] void end_program();
+// Writes "VORTALINE Runtime Error " with a sign and three digits, closes every channel and ends
+// the program with the number, as an unsigned byte, as exit status.
+[[noreturn]] void runtime_error(int number);

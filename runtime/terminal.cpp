@@ -1,0 +1,1 @@
+// Placeholder: the terminal layer is being written.
