@@ -1,6 +1,6 @@
 // Runs one program the way the benchmark script needs it measured:
 //
-//   bench_runner ANSWERS LOG PROGRAM [ARGUMENTS...]
+//   bench_runner SECONDS ANSWERS LOG PROGRAM [ARGUMENTS...]
 //
 // The program reads its standard input from the file ANSWERS and writes its standard output and
 // standard error to the file LOG. When it has ended, one line goes to standard output:
@@ -8,14 +8,17 @@
 //   WALL_SECONDS PEAK_RSS_KIB STATUS
 //
 // The wall time runs from just before the fork to the return of wait4; the peak resident memory
-// is the child's ru_maxrss; the status is the exit status, or 128 plus the signal number.
+// is the child's ru_maxrss; the status is the exit status, or 128 plus the signal number. A
+// program still running after SECONDS is killed (status 137), so a hang cannot stall a benchmark.
 //
 // Plain C library and POSIX only, so that this program's own small memory, which Linux counts
 // into the child's peak up to the moment of exec, stays below that of the programs measured.
 // The program runs without address space randomisation: with it, the peak of one and the same
 // run wanders by some 100 KiB, more than the memory differences worth seeing.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -23,6 +26,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+static pid_t child = 0;
+
+static void kill_child(int) {
+    kill(child, SIGKILL);
+}
 
 static double now_seconds() {
     timespec t;
@@ -51,17 +60,21 @@ static void start_program(const char* answers, const char* log, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_runner ANSWERS LOG PROGRAM [ARGUMENTS...]\n");
+    if (argc < 5 || std::atoi(argv[1]) <= 0) {
+        std::fprintf(stderr, "usage: bench_runner SECONDS ANSWERS LOG PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
+    struct sigaction on_alarm {};
+    on_alarm.sa_handler = kill_child;
+    sigaction(SIGALRM, &on_alarm, nullptr);
     double start = now_seconds();
-    pid_t child = fork();
+    child = fork();
     if (child < 0) {
         std::fprintf(stderr, "bench_runner: fork: %s\n", std::strerror(errno));
         return 1;
     }
-    if (child == 0) start_program(argv[1], argv[2], argv + 3);
+    if (child == 0) start_program(argv[2], argv[3], argv + 4);
+    alarm(unsigned(std::atoi(argv[1])));
 
     int status = 0;
     rusage usage{};

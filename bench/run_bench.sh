@@ -20,7 +20,8 @@
 #
 # Environment: BENCH_RUNS (runs per case, default 5), BENCH_MIB (size of the large inputs in
 # MiB, default 100), BENCH_KEEP=1 keeps the temporary folder with its inputs for profiling,
-# TMPDIR chooses where that folder is made.
+# TMPDIR chooses where that folder is made, BENCH_TIMEOUT (default 600) the seconds after which
+# a run is killed (it then shows exit status 137).
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ ! -d "$1" ]; then
@@ -35,6 +36,7 @@ mib=${BENCH_MIB:-100}
 large_bytes=$((mib * 1048576))
 small_bytes=1048576
 small_runs=3
+timeout=${BENCH_TIMEOUT:-600}
 runner=$build/bench/bench_runner
 generator=$build/bench/bench_input
 
@@ -75,7 +77,7 @@ file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
 measure() {
     local folder=$1 answers=$2 log=$3
     shift 3
-    read -r wall rss status < <(cd "$folder" && "$runner" "$answers" "$log" "$@")
+    read -r wall rss status < <(cd "$folder" && "$runner" "$timeout" "$answers" "$log" "$@")
     if [ -z "${status:-}" ]; then
         wall=0 rss=0 status=255
     fi
@@ -123,7 +125,7 @@ run_case() {
         rss_values+=("$rss")
         if [ "$status" -ne 0 ]; then
             failed=$status
-            echo "   run $i: exit status $status; its output ends with:"
+            echo "   run $i: exit status $status$([ "$status" -eq 137 ] && echo " (killed after $timeout s?)"); its output ends with:"
             tail -c 400 "$work/log.$c" | sed 's/^/      /'
             echo
         fi
