@@ -53,19 +53,24 @@ for c in "${cases[@]}"; do
     esac
 done
 
-# What each program case runs: program, input file, generator kind, answers, output file, goal.
-case_program() { case $1 in map) echo brush2tri ;; *) echo tri2brush ;; esac }
-case_input() { case $1 in raw6 | raw6_keep) echo raw6.raw ;; rawint) echo rawint.raw ;; map) echo editor.map ;; esac }
-case_kind() { case $1 in raw6 | raw6_keep) echo raw6 ;; rawint) echo rawint ;; map) echo map ;; esac }
-case_answers() { case $1 in raw6) echo 'raw6.raw\nn\nn\n' ;; raw6_keep) echo 'raw6.raw\nn\ny\n' ;; rawint) echo 'rawint.raw\nn\nn\n' ;; map) echo 'editor.map\n' ;; esac }
-case_output() { case $1 in raw6 | raw6_keep) echo raw6.map ;; rawint) echo rawint.map ;; map) echo editor.raw ;; esac }
-case_goal() { case $1 in raw6) echo 1.5 ;; raw6_keep) echo 2.5 ;; rawint | map) echo 1.3 ;; esac }
-case_title() {
+# describe_case CASE: sets what the case runs: program, input (file name), kind (of generated
+# input), answers (printf text), output (file name), goal (ratio to the floor) and title.
+describe_case() {
+    program=tri2brush input=raw6.raw kind=raw6 output=raw6.map
     case $1 in
-    raw6) echo "tri2brush, six-decimal RAW, answers N,N" ;;
-    raw6_keep) echo "tri2brush, six-decimal RAW, keep decimal points (N,Y)" ;;
-    rawint) echo "tri2brush, integer RAW, answers N,N" ;;
-    map) echo "brush2tri, editor-style MAP" ;;
+    raw6) answers='raw6.raw\nn\nn\n' goal=1.5 title="tri2brush, six-decimal RAW, answers N,N" ;;
+    raw6_keep)
+        answers='raw6.raw\nn\ny\n' goal=2.5
+        title="tri2brush, six-decimal RAW, keep decimal points (N,Y)"
+        ;;
+    rawint)
+        input=rawint.raw kind=rawint output=rawint.map answers='rawint.raw\nn\nn\n' goal=1.3
+        title="tri2brush, integer RAW, answers N,N"
+        ;;
+    map)
+        program=brush2tri input=editor.map kind=map output=editor.raw answers='editor.map\n'
+        goal=1.3 title="brush2tri, editor-style MAP"
+        ;;
     esac
 }
 
@@ -99,28 +104,23 @@ run_micro() {
 results=()
 
 run_case() {
-    local c=$1
-    local program input output answers goal folder
-    program=$build/$(case_program "$c")
-    input=$(case_input "$c")
-    output=$(case_output "$c")
-    answers=$work/answers.$c
-    goal=$(case_goal "$c")
-    folder=$work/large
-    printf "$(case_answers "$c")" >"$answers"
-    local input_bytes
+    local c=$1 program input kind output answers goal title
+    describe_case "$c"
+    program=$build/$program
+    local folder=$work/large answer_file=$work/answers.$c input_bytes
+    printf "$answers" >"$answer_file"
     input_bytes=$(file_size "$folder/$input")
 
-    echo "== $c: $(case_title "$c") (goal: program <= $goal x floor)"
+    echo "== $c: $title (goal: program <= $goal x floor)"
     echo "   input:     $folder/$input, $input_bytes bytes"
-    echo "   made by:   $generator $(case_kind "$c") $large_bytes $input"
-    echo "   reproduce: cd $folder && printf '$(case_answers "$c")' | $program"
-    echo "   or:        $script $build $c"
+    echo "   made by:   $generator $kind $large_bytes $input"
+    echo "   reproduce: cd $folder && printf '$answers' | $program"
+    echo "   (the folder stays for that with: BENCH_KEEP=1 $script $build $c)"
 
     rm -f "$folder/$output" "$folder/floor.out"
     local program_times=() floor_times=() rss_values=() output_bytes=0 i failed=0
     for ((i = 1; i <= runs; i++)); do
-        measure "$folder" "$answers" "$work/log.$c" "$program"
+        measure "$folder" "$answer_file" "$work/log.$c" "$program"
         program_times+=("$wall")
         rss_values+=("$rss")
         if [ "$status" -ne 0 ]; then
@@ -145,7 +145,7 @@ run_case() {
     local small_rss=() small_input_bytes
     small_input_bytes=$(file_size "$work/small/$input")
     for ((i = 1; i <= small_runs; i++)); do
-        measure "$work/small" "$answers" "$work/log.$c.small" "$program"
+        measure "$work/small" "$answer_file" "$work/log.$c.small" "$program"
         small_rss+=("$rss")
     done
     rm -f "$folder/$output" "$folder/floor.out" "$work/small/$output"
@@ -226,7 +226,8 @@ mkdir -p "$work/large" "$work/small"
 # about one and a half times the input.
 kinds=()
 for c in "${program_cases[@]}"; do
-    case " ${kinds[*]:-} " in *" $(case_kind "$c") "*) ;; *) kinds+=("$(case_kind "$c")") ;; esac
+    describe_case "$c"
+    case " ${kinds[*]:-} " in *" $kind "*) ;; *) kinds+=("$kind") ;; esac
 done
 need_kib=$(((${#kinds[@]} + 4) * large_bytes / 1024 + 65536))
 free_kib=$(df -Pk "$work" | awk 'NR == 2 {print $4}')
@@ -239,10 +240,11 @@ fi
 echo "run_bench: $runs runs per case, large inputs of $mib MiB, in $work ($((free_kib / 1024)) MiB free)"
 measure "$work" /dev/null /dev/null /bin/true
 echo "run_bench: the runner itself peaks at $rss KiB (Linux counts it into every child's peak)"
-for k in "${kinds[@]}"; do
-    case $k in raw6) name=raw6.raw ;; rawint) name=rawint.raw ;; map) name=editor.map ;; esac
-    "$generator" "$k" "$large_bytes" "$work/large/$name" || exit 1
-    "$generator" "$k" "$small_bytes" "$work/small/$name" || exit 1
+for c in "${program_cases[@]}"; do
+    describe_case "$c"
+    [ -f "$work/large/$input" ] && continue
+    "$generator" "$kind" "$large_bytes" "$work/large/$input" || exit 1
+    "$generator" "$kind" "$small_bytes" "$work/small/$input" || exit 1
 done
 echo
 
