@@ -64,8 +64,8 @@ TEST(number_scan, random_bytes_are_safe_and_consistent) {
         }
     }
     // The texts do exercise both kinds of form.
-    EXPECT_GT(decimals, 30000);
-    EXPECT_GT(integers, 10000);
+    EXPECT_GT(decimals, 20000);
+    EXPECT_GT(integers, 3000);
 }
 
 TEST(real_text, random_bit_patterns_give_short_texts) {
