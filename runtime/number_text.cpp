@@ -96,41 +96,56 @@ void round_to_15(decimal_digits& d) {
     while (d.count > 1 && d.digit[d.count - 1] == 0) --d.count;
 }
 
-void append_digits(std::string& text, const decimal_digits& d, int from, int to) {
-    for (int i = from; i < to; ++i) text += static_cast<char>('0' + d.digit[i]);
+// The text is built in place and copied out once; the longest has 23 bytes.
+struct text_buffer {
+    char bytes[24];
+    int length;
+};
+
+void put(text_buffer& text, char c) {
+    text.bytes[text.length++] = c;
+}
+
+void put_digits(text_buffer& text, const decimal_digits& d, int from, int to) {
+    for (int i = from; i < to; ++i) put(text, static_cast<char>('0' + d.digit[i]));
+}
+
+void put_zeros(text_buffer& text, int count) {
+    for (int i = 0; i < count; ++i) put(text, '0');
 }
 
 // Plain from 10^-6 up to below 10^12, else one digit, a point and a signed three-digit exponent.
 std::string layout(bool negative, const decimal_digits& d) {
-    std::string text;
-    text.reserve(23);
-    if (negative) text += '-';
+    text_buffer text{{}, 0};
+    if (negative) put(text, '-');
     if (d.point >= -5 && d.point <= 12) {
         if (d.point >= 1) {
-            append_digits(text, d, 0, std::min(d.point, d.count));
-            if (d.point > d.count) text.append(static_cast<std::size_t>(d.point - d.count), '0');
+            put_digits(text, d, 0, std::min(d.point, d.count));
+            put_zeros(text, d.point - d.count);
             if (d.count > d.point) {
-                text += '.';
-                append_digits(text, d, d.point, d.count);
+                put(text, '.');
+                put_digits(text, d, d.point, d.count);
             }
         } else {
-            text += "0.";
-            text.append(static_cast<std::size_t>(-d.point), '0');
-            append_digits(text, d, 0, d.count);
+            put(text, '0');
+            put(text, '.');
+            put_zeros(text, -d.point);
+            put_digits(text, d, 0, d.count);
         }
-        return text;
+    } else {
+        put_digits(text, d, 0, 1);
+        put(text, '.');
+        if (d.count == 1) put(text, '0');
+        put_digits(text, d, 1, d.count);
+        int e = d.point - 1;
+        put(text, 'E');
+        put(text, e < 0 ? '-' : '+');
+        int magnitude = e < 0 ? -e : e; // at most 324 for a double
+        put(text, static_cast<char>('0' + magnitude / 100 % 10));
+        put(text, static_cast<char>('0' + magnitude / 10 % 10));
+        put(text, static_cast<char>('0' + magnitude % 10));
     }
-    append_digits(text, d, 0, 1);
-    text += '.';
-    if (d.count == 1) text += '0';
-    append_digits(text, d, 1, d.count);
-    int e = d.point - 1;
-    text += e < 0 ? "E-" : "E+";
-    int magnitude = e < 0 ? -e : e; // at most 324 for a double
-    text += static_cast<char>('0' + magnitude / 100 % 10);
-    text += static_cast<char>('0' + magnitude / 10 % 10);
-    text += static_cast<char>('0' + magnitude % 10);
-    return text;
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }
 
 } // namespace
