@@ -28,8 +28,14 @@ struct decimal_digits {
 // |v| as R * 10^(point - 1) with R about 1 to 10: a large value is divided by a power of
 // ten, a small one is multiplied by tens and then divided by ten. Both ways end in a 53-bit
 // quotient, and the written digits keep its rounding.
-void scale(wide_real x, wide_real& r, int& point) {
+struct scaled {
+    wide_real r;
+    int point;
+};
+
+scaled scale(wide_real x) {
     wide_real q;
+    int point;
     if (x.exponent >= 0) {
         // Only the binary exponents are compared, so the power may be one ten too large;
         // the R < 1 step below takes that back.
@@ -50,17 +56,18 @@ void scale(wide_real x, wide_real& r, int& point) {
         q = divide_53(x, wide_ten);
         point = 1 - n;
     }
-    r = times_ten(q);
+    return {times_ten(q), point};
 }
 
 // The seventeen digits of |v| (v not zero), or "1" and sixteen zeros when R is nearly ten.
 decimal_digits seventeen_digits(double v) {
     wide_real x = wide_of_real(v);
     x.negative = false;
-    wide_real r;
+    scaled s = scale(x);
+    wide_real r = s.r;
     decimal_digits d{};
     d.count = digit_count;
-    scale(x, r, d.point);
+    d.point = s.point;
     for (;;) {
         if (r.exponent > 3 || (r.exponent == 3 && r.significand >= nearly_ten)) {
             d.digit[0] = 1; // the rest are zero already
@@ -81,7 +88,7 @@ decimal_digits seventeen_digits(double v) {
 }
 
 // Rounds to 15 digits on the 16th alone (the 17th plays no part), then drops trailing zeros.
-void round_to_15(decimal_digits& d) {
+decimal_digits round_to_15(decimal_digits d) {
     d.count = kept_digits;
     if (d.digit[kept_digits] >= 5) {
         int i = kept_digits - 1;
@@ -94,6 +101,7 @@ void round_to_15(decimal_digits& d) {
         }
     }
     while (d.count > 1 && d.digit[d.count - 1] == 0) --d.count;
+    return d;
 }
 
 // The text is built in place and copied out once; the longest has 23 bytes.
@@ -154,9 +162,7 @@ std::string real_text(double v) {
     if (v == 0) return "0";
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
-    decimal_digits d = seventeen_digits(v);
-    round_to_15(d);
-    return layout(v < 0, d);
+    return layout(v < 0, round_to_15(seventeen_digits(v)));
 }
 
 double round_whole(double v) {
