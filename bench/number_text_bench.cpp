@@ -60,7 +60,7 @@ static void real_text_bench(benchmark::State& state, const std::vector<double>& 
         benchmark::DoNotOptimize(text);
     }
     char label[32];
-    std::snprintf(label, sizeof label, "%.17g", value);
+    std::snprintf(label, sizeof label, "%.12g", value);
     state.SetLabel(label);
 }
 BENCHMARK_CAPTURE(real_text_bench, whole, whole_values)
