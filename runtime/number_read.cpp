@@ -1,10 +1,12 @@
 // Reading the number at the start of a text: the one scan behind text_value and
 // numeric_length, and the value of a decimal mantissa and exponent.
+#include "number_general.hpp"
 #include "number_text.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -23,6 +25,16 @@ constexpr std::uint64_t mantissa_limit = std::uint64_t{1} << 60;
 constexpr int exponent_part_limit = 1000;
 
 constexpr number_scan no_number{0, false, 0, false, 0, 0};
+
+// Up to this many digits, the mantissa limit never turns a digit away: before the 18th digit m
+// has at most 17 digits, below 10^17 < 2^60.
+constexpr int all_digits_taken = 18;
+// The powers of ten that a double holds exactly: 10^22 = 2^22 * 5^22 and 5^22 < 2^53.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int largest_exact_power = 22;
+constexpr std::uint64_t two_53 = std::uint64_t{1} << 53;
 
 // The byte at position at, or -1 past the end: the end stops a scan as any unfitting byte does.
 int byte_at(std::string_view text, std::size_t at) {
@@ -125,9 +137,62 @@ number_scan scan_decimal(std::string_view text, std::size_t at) {
     return scan;
 }
 
+// The shape nearly every coordinate has: an optional sign, then 1 to 18 digits with at most one
+// point among them, then a byte that is no digit, no second point where none was read yet, and
+// no exponent letter (or the end). On such a text the general scan takes every digit into the
+// mantissa (all_digits_taken), lowers E by one for each digit after the point and ends at the
+// same byte, so m, E, the sign and the length come out the same. Any other text gives length 0
+// and is left to the general scan.
+number_scan plain_scan_from(std::string_view text, std::size_t at) {
+    const char* p = text.data() + at;
+    const char* end = text.data() + text.size();
+    number_scan scan{0, true, 0, false, 0, 0};
+    if (p < end && (*p == '+' || *p == '-')) scan.negative = *p++ == '-';
+    const char* point = nullptr;
+    int digits = 0;
+    for (; p < end && digits <= all_digits_taken; ++p) {
+        auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (digit <= 9) {
+            scan.mantissa = scan.mantissa * 10 + digit;
+            ++digits;
+        } else if (*p == '.' && !point) {
+            point = p;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > all_digits_taken) return no_number;
+    if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) return no_number;
+    if (point) scan.exponent = -static_cast<int>(p - point - 1);
+    scan.length = static_cast<std::size_t>(p - text.data());
+    return scan;
+}
+
+// m * 10^E in plain double arithmetic, where that gives the bits of the wide_real steps:
+// - m < 2^53 and E from -22 to 0. m and 10^-E are doubles exactly, and the division rounds the
+//   exact quotient to nearest, ties to even; the quotient, at least 10^-22, is a normal double.
+//   The general steps make P = 10^-E exactly (times_ten is exact up to 10^27), divide_53 rounds
+//   the same exact quotient to 53 bits in the same way, and to_real keeps that 53-bit value.
+// - m < 2^53, E from 1 to 22 and m * 5^E < 2^64. times_ten gives ten times its argument
+//   truncated to 64 significant bits, and the significant bits of m * 10^i fit in those of
+//   m * 5^i < 2^64 for every i up to E: nothing is truncated and W = m * 10^E exactly, which
+//   to_real rounds correctly. m and 10^E are doubles exactly and their product is rounded
+//   correctly too, far from an overflow.
+// Nothing else is taken.
+std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
+    if (mantissa >= two_53 || exponent < -largest_exact_power || exponent > largest_exact_power)
+        return std::nullopt;
+    auto m = static_cast<double>(mantissa);
+    if (exponent <= 0) return m / exact_powers_of_ten[-exponent];
+    unsigned __int128 five_power = 1;
+    for (int i = 0; i < exponent; ++i) five_power *= 5;
+    if (five_power * mantissa >> 64 != 0) return std::nullopt;
+    return m * exact_powers_of_ten[exponent];
+}
+
 } // namespace
 
-number_scan scan_number(std::string_view text) {
+number_scan scan_number_general(std::string_view text) {
     std::size_t at = 0;
     while (byte_at(text, at) == ' ') ++at;
     switch (byte_at(text, at)) {
@@ -150,7 +215,29 @@ number_scan scan_number(std::string_view text) {
     }
 }
 
+number_scan scan_plain_decimal(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    return plain_scan_from(text, at);
+}
+
+std::optional<double> plain_decimal_value(std::uint64_t mantissa, int exponent) {
+    return plain_value(mantissa, exponent);
+}
+
+number_scan scan_number(std::string_view text) {
+    number_scan plain = scan_plain_decimal(text);
+    return plain.length != 0 ? plain : scan_number_general(text);
+}
+
 double decimal_value(bool negative, std::uint64_t mantissa, int exponent) {
+    if (mantissa == 0) return 0.0; // +0 whatever the sign
+    std::optional<double> plain = plain_value(mantissa, exponent);
+    if (plain) return negative ? -*plain : *plain;
+    return decimal_value_general(negative, mantissa, exponent);
+}
+
+double decimal_value_general(bool negative, std::uint64_t mantissa, int exponent) {
     if (mantissa == 0) return 0.0; // +0 whatever the sign
     exponent = clamp_exponent(exponent);
     int lead = std::countl_zero(mantissa);

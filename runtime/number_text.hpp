@@ -58,6 +58,8 @@ int numeric_length(std::string_view text);
 // The text of a real: 1 to 23 characters, 15 significant digits at most. An infinity or NaN,
 // which no conversion gives, is written "INF", "-INF" or "NAN".
 std::string real_text(double v);
+// Appends the bytes of real_text(v) to text; allocates only when text has no room for them.
+void append_real_text(std::string& text, double v);
 // The nearest whole number, ties to even; keeps the sign, so -0.3 gives -0.
 double round_whole(double v);
 // The value with its fraction dropped toward zero; keeps the sign.
