@@ -233,6 +233,14 @@ std::int64_t file_position(int channel) {
 
 void set_file_position(int channel, std::int64_t offset) {
     file_record& file = open_channel(channel);
+    // A target among the bytes the input buffer holds is served from them: they are the bytes
+    // the file holds there, and the file stays where the buffer ends, so reading on from the
+    // buffer's end takes the next block as before. A look-ahead of one line costs no call.
+    if (file.is_input && offset >= file.buffer_offset &&
+        offset <= file.buffer_offset + file.count) {
+        file.index = static_cast<int>(offset - file.buffer_offset);
+        return;
+    }
     flush_or_stop(file);
     seek_to(file, offset);
 }
