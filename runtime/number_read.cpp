@@ -143,27 +143,33 @@ number_scan scan_decimal(std::string_view text, std::size_t at) {
 // mantissa (all_digits_taken), lowers E by one for each digit after the point and ends at the
 // same byte, so m, E, the sign and the length come out the same. Any other text gives length 0
 // and is left to the general scan.
+// The digits from p on, into m (which may wrap for a long run; the caller then gives up).
+const char* take_digits(const char* p, const char* end, std::uint64_t& m) {
+    for (; p < end; ++p) {
+        auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (digit > 9) break;
+        m = m * 10 + digit;
+    }
+    return p;
+}
+
 number_scan plain_scan_from(std::string_view text, std::size_t at) {
     const char* p = text.data() + at;
     const char* end = text.data() + text.size();
     number_scan scan{0, true, 0, false, 0, 0};
     if (p < end && (*p == '+' || *p == '-')) scan.negative = *p++ == '-';
-    const char* point = nullptr;
-    int digits = 0;
-    for (; p < end && digits <= all_digits_taken; ++p) {
-        auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-        if (digit <= 9) {
-            scan.mantissa = scan.mantissa * 10 + digit;
-            ++digits;
-        } else if (*p == '.' && !point) {
-            point = p;
-        } else {
-            break;
-        }
+    const char* whole = p;
+    p = take_digits(p, end, scan.mantissa);
+    std::ptrdiff_t whole_digits = p - whole, fraction_digits = 0;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        p = take_digits(p, end, scan.mantissa);
+        fraction_digits = p - fraction;
     }
+    std::ptrdiff_t digits = whole_digits + fraction_digits;
     if (digits == 0 || digits > all_digits_taken) return no_number;
     if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) return no_number;
-    if (point) scan.exponent = -static_cast<int>(p - point - 1);
+    scan.exponent = -static_cast<int>(fraction_digits);
     scan.length = static_cast<std::size_t>(p - text.data());
     return scan;
 }

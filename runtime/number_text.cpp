@@ -343,18 +343,37 @@ std::optional<decimal_digits> exact_digits(double magnitude) {
     return digits_of(kept, kept_digits, point);
 }
 
-// The digits of a finite, non-zero magnitude by the shortcuts, where they apply.
-std::optional<decimal_digits> shortcut_digits(double magnitude) {
+// A whole magnitude below 10^12, the commonest coordinate, is written as its digits: that is
+// the plain form of the digits whole_digits gives.
+std::optional<text_buffer> whole_text(bool negative, double magnitude) {
+    if (!(magnitude < 1e12)) return std::nullopt;
+    auto whole = static_cast<std::uint64_t>(magnitude);
+    if (whole == 0 || static_cast<double>(whole) != magnitude) return std::nullopt;
+    text_buffer text{{}, 0};
+    if (negative) put(text, '-');
+    int count = digit_count_of(whole);
+    put_fixed_digits(text.bytes + text.length, whole, count);
+    text.length += count;
+    return text;
+}
+
+// The text of a finite, non-zero v by the shortcuts, where they apply.
+std::optional<text_buffer> shortcut_text(double v) {
+    double magnitude = std::fabs(v);
+    std::optional<text_buffer> text = whole_text(v < 0, magnitude);
+    if (text) return text;
     std::optional<decimal_digits> digits = whole_digits(magnitude);
-    return digits ? digits : exact_digits(magnitude);
+    if (!digits) digits = exact_digits(magnitude);
+    if (!digits) return std::nullopt;
+    return layout(v < 0, *digits);
 }
 
 text_buffer real_text_buffer(double v) {
     if (v == 0) return fixed_text("0");
     if (std::isnan(v)) return fixed_text("NAN");
     if (std::isinf(v)) return fixed_text(v < 0 ? "-INF" : "INF");
-    std::optional<decimal_digits> digits = shortcut_digits(std::fabs(v));
-    return layout(v < 0, digits ? *digits : round_to_15(seventeen_digits(v)));
+    std::optional<text_buffer> text = shortcut_text(v);
+    return text ? *text : layout(v < 0, round_to_15(seventeen_digits(v)));
 }
 
 std::string string_of(const text_buffer& text) {
@@ -379,9 +398,9 @@ std::string real_text_general(double v) {
 
 std::optional<std::string> real_text_shortcut(double v) {
     if (v == 0 || !std::isfinite(v)) return std::nullopt;
-    std::optional<decimal_digits> digits = shortcut_digits(std::fabs(v));
-    if (!digits) return std::nullopt;
-    return string_of(layout(v < 0, *digits));
+    std::optional<text_buffer> text = shortcut_text(v);
+    if (!text) return std::nullopt;
+    return string_of(*text);
 }
 
 double round_whole(double v) {
