@@ -187,8 +187,14 @@ std::int64_t file_length(int channel) {
 }
 
 std::string read_line(int channel) {
-    file_record& file = input_channel(channel);
     std::string line;
+    read_line_into(channel, line);
+    return line;
+}
+
+void read_line_into(int channel, std::string& line) {
+    file_record& file = input_channel(channel);
+    line.clear();
     for (;;) {
         if (file.index == file.count && !refill(file)) runtime_error(62);
         const char* next = file.buffer + file.index;
@@ -207,7 +213,6 @@ std::string read_line(int channel) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t nul = line.find('\0');
     if (nul != std::string::npos) line.resize(nul);
-    return line;
 }
 
 bool end_of_file(int channel) {

@@ -14,6 +14,9 @@ void open_output(int channel, std::string_view name);
 std::int64_t file_length(int channel);
 // The next line: up to LF, without it and one CR before it, at most 261 bytes, cut at a NUL.
 std::string read_line(int channel);
+// The same line as read_line, put into line in place of what it held; its storage is reused, so
+// reading into one string allocates nothing once it has held a line of 261 bytes.
+void read_line_into(int channel, std::string& line);
 // True when nothing more can be read: no byte left, or just one final Ctrl+Z.
 bool end_of_file(int channel);
 // The offset of the byte that the next read_line returns first; 0 for a free channel.

@@ -30,10 +30,14 @@ std::string upper_case(std::string_view text) {
 }
 
 std::string trim_spaces(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string();
-    std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(trim_spaces_view(text));
+}
+
+std::string_view trim_spaces_view(std::string_view text) {
+    std::size_t first = 0, end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
 }
 
 int find_text(std::string_view text, std::string_view pattern) {

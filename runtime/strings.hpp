@@ -20,6 +20,8 @@ void check_string_length(std::size_t length);
 std::string upper_case(std::string_view text);
 // Without the space bytes (0x20) at both ends; tabs and all other bytes stay.
 std::string trim_spaces(std::string_view text);
+// The bytes trim_spaces gives, as a view into text: nothing is copied.
+std::string_view trim_spaces_view(std::string_view text);
 // Position of the first occurrence of pattern, or 0 (also for an empty text or pattern).
 int find_text(std::string_view text, std::string_view pattern);
 // Position of the last occurrence of pattern, or 0.
