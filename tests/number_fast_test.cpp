@@ -77,6 +77,22 @@ TEST(scan_shortcut, agrees_with_the_general_scan_on_number_like_texts) {
     EXPECT_GT(taken, count / 4); // the shortcut was reached, not only the general scan
 }
 
+TEST(scan_shortcut, every_byte_after_every_run_of_digits) {
+    // Every byte value must end a run of digits exactly where the general scan ends it.
+    std::mt19937_64 random(1009);
+    for (int b = 0; b < 256; ++b) {
+        for (int run = 0; run <= 19; ++run) {
+            for (const char* before : {"", "-", "12.", "+.", "1234567."}) {
+                std::string text = before + digits(random, run);
+                text += static_cast<char>(b);
+                text += digits(random, static_cast<int>(random() % 12));
+                ASSERT_TRUE(same_scan(scan_number(text), scan_number_general(text)))
+                    << "byte " << b << " after " << run << " digits in [" << text << "]";
+            }
+        }
+    }
+}
+
 TEST(scan_shortcut, borders_of_its_shape) {
     // text, whether the shortcut takes it (the general scan decides the result either way)
     struct row {
