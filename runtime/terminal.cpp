@@ -22,14 +22,6 @@ void on_fatal_signal(int number) {
 
 } // namespace
 
-// The in-place editor is not there yet: a terminal is read line by line like a pipe.
-bool terminal_can_edit() {
-    return false;
-}
-std::string terminal_edit_line(int) {
-    return std::string();
-}
-
 void terminal_enter_raw() {
     if (raw_mode_on) return;
     termios modes;
