@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,35 +74,35 @@ std::string unique_server_name() {
            std::to_string(t.tv_nsec);
 }
 
+std::string shell_word(std::string_view word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string status_file(const tmux_session& session) {
+    return session.folder + "/status";
+}
+
 } // namespace
 
 tmux_session::tmux_session(const std::string& command, int width, int height,
-                           const std::string& folder)
+                           const std::string& start_folder)
     : server(unique_server_name()), target("main") {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/t2b-tmux-XXXXXX";
+    if (mkdtemp(pattern.data())) folder = pattern;
+    // The shell around the command writes its exit status down (128 + the signal's number when
+    // a signal ended it): tmux's own record of it is not always there when the pane has ended.
+    std::string wrapped = "(" + command + "\n); echo \"$?\" >" + shell_word(status_file(*this));
     // The pane stays after the command ends, so that its last screen and its status can be read.
-    tmux_result started = run_tmux(server, {"start-server",
-                                            ";",
-                                            "set-option",
-                                            "-g",
-                                            "remain-on-exit",
-                                            "on",
-                                            ";",
-                                            "set-option",
-                                            "-g",
-                                            "history-limit",
-                                            "2000",
-                                            ";",
-                                            "new-session",
-                                            "-d",
-                                            "-s",
-                                            target,
-                                            "-x",
-                                            std::to_string(width),
-                                            "-y",
-                                            std::to_string(height),
-                                            "-c",
-                                            folder,
-                                            command});
+    std::vector<std::string> arguments{"start-server", ";", "set-option", "-g", "remain-on-exit",
+                                       "on",           ";", "set-option", "-g", "history-limit",
+                                       "2000",         ";"};
+    arguments.insert(arguments.end(),
+                     {"new-session", "-d", "-s", target, "-x", std::to_string(width), "-y",
+                      std::to_string(height), "-c", start_folder, wrapped});
+    tmux_result started = run_tmux(server, arguments);
     if (started.status != 0) ADD_FAILURE() << "tmux could not start: " << command;
 }
 
@@ -122,8 +124,16 @@ void tmux_send_text(const tmux_session& session, std::string_view text) {
 
 std::string tmux_capture(const tmux_session& session, bool with_attributes) {
     std::vector<std::string> arguments{"capture-pane", "-p", "-S", "-", "-t", session.target};
-    if (with_attributes) arguments.push_back("-e");
+    // With the attributes, spaces at the end of a row are kept: a reverse-video one shows.
+    if (with_attributes) arguments.insert(arguments.end(), {"-e", "-N"});
     return run_tmux(session.server, arguments).output;
+}
+
+std::string tmux_query(const tmux_session& session, const std::string& format) {
+    std::string value =
+        run_tmux(session.server, {"display-message", "-p", "-t", session.target, format}).output;
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
 }
 
 bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
@@ -139,18 +149,9 @@ bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
 int tmux_wait_for_end(const tmux_session& session, double timeout_seconds) {
     double deadline = now_seconds() + timeout_seconds;
     for (;;) {
-        std::string state =
-            run_tmux(session.server, {"display-message", "-p", "-t", session.target,
-                                      "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"})
-                .output;
-        if (state.rfind("1:", 0) == 0) {
-            std::size_t colon = state.find(':', 2);
-            std::string status = state.substr(2, colon - 2);
-            std::string signal = colon == std::string::npos ? "" : state.substr(colon + 1);
-            if (!status.empty()) return std::stoi(status);
-            if (!signal.empty() && signal[0] != '\n') return 128 + std::stoi(signal);
-            return -1;
-        }
+        std::ifstream in(status_file(session));
+        std::string status;
+        if (std::getline(in, status) && !in.eof() && !status.empty()) return std::stoi(status);
         if (now_seconds() > deadline) return -1;
         pause_briefly();
     }

@@ -10,6 +10,7 @@
 struct tmux_session {
     std::string server; // the private server's socket name (tmux -L)
     std::string target; // the session
+    std::string folder; // a private folder for the command's exit status
     // Starts command (run by /bin/sh) in the folder, in a pane of width x height cells.
     tmux_session(const std::string& command, int width, int height, const std::string& folder);
     ~tmux_session();
@@ -23,8 +24,11 @@ void tmux_send_keys(const tmux_session& session, const std::vector<std::string>&
 // Sends text as typed, character for character (UTF-8 letters and escape sequences too).
 void tmux_send_text(const tmux_session& session, std::string_view text);
 // What the pane shows, one line per row, scrolled-off rows first, as UTF-8 without the spaces
-// at the end of the rows; with_attributes adds the escape sequences of colours and reverse video.
+// at the end of the rows; with_attributes adds the escape sequences of colours and reverse video
+// and keeps the spaces.
 std::string tmux_capture(const tmux_session& session, bool with_attributes = false);
+// The value of a tmux format for the pane, such as "#{cursor_x}" or "#{cursor_flag}".
+std::string tmux_query(const tmux_session& session, const std::string& format);
 // Waits until the pane shows text; false when it has not after timeout_seconds.
 bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
                         double timeout_seconds = 60);
