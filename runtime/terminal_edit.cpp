@@ -48,6 +48,16 @@ void draw(const std::string& line, std::size_t position, bool highlight) {
     cursor_row = end > 0 && end % width == 0 ? end / width - 1 : end / width;
 }
 
+// Takes the column after the prompt as the start of the drawing.
+void begin_drawing() {
+    long width = terminal_width();
+    start_column = screen_column() % width;
+    cursor_row = 0;
+    // A prompt that fills its last row to the edge leaves the cursor there until the next
+    // character: the drawing begins on a fresh row.
+    if (start_column == 0 && screen_column() > 0) screen_control("\r\n");
+}
+
 } // namespace
 
 bool terminal_can_edit() {
@@ -57,13 +67,7 @@ bool terminal_can_edit() {
 std::string terminal_edit_line(int max_length) {
     std::size_t limit = max_length > 0 ? static_cast<std::size_t>(max_length) : 0;
     terminal_enter_raw();
-    long width = terminal_width();
-    start_column = screen_column() % width;
-    cursor_row = 0;
-    if (start_column == 0 && screen_column() > 0) {
-        // The prompt filled its last row to the edge: begin on a fresh row.
-        screen_text("\r\n");
-    }
+    begin_drawing();
     screen_control("\x1b[?25l");
     terminal_cursor_hidden(true);
 
@@ -81,6 +85,12 @@ std::string terminal_edit_line(int max_length) {
             break;
         }
         switch (key) {
+        case key_resumed:
+            // Whatever the shell wrote meanwhile stays; the prompt and the line come again on
+            // the row where the cursor is now.
+            screen_control("\r\x1b[J" + cp437_screen_utf8(screen_row_text()));
+            begin_drawing();
+            break;
         case key_backspace:
             if (position > 0) line.erase(--position, 1);
             break;

@@ -1,6 +1,7 @@
 #include "terminal_keys.hpp"
 
 #include "cp437.hpp"
+#include "terminal.hpp"
 
 #include <cerrno>
 #include <poll.h>
@@ -16,10 +17,13 @@ constexpr int sequence_wait_ms = 500;
 
 constexpr int timed_out = -1;
 constexpr int input_gone = -2;
+constexpr int resumed = -3;
 
 // A byte read too far, to be read again; and code page 437 bytes still to hand out.
 int unread_byte = -1;
 std::string typed_bytes;
+// A stop and continue came while waiting; the next key reports it.
+bool resume_seen = false;
 
 // The next byte of standard input; timed_out after wait_ms (never when wait_ms is -1).
 int read_byte(int wait_ms) {
@@ -29,6 +33,10 @@ int read_byte(int wait_ms) {
         return b;
     }
     for (;;) {
+        if (terminal_take_resume()) {
+            resume_seen = true;
+            return resumed;
+        }
         pollfd in{0, POLLIN, 0};
         int ready = poll(&in, 1, wait_ms);
         if (ready < 0 && errno == EINTR) continue;
@@ -158,12 +166,17 @@ int read_escape() {
 } // namespace
 
 int read_key() {
+    if (resume_seen) {
+        resume_seen = false;
+        return key_resumed;
+    }
     if (!typed_bytes.empty()) {
         int first = static_cast<unsigned char>(typed_bytes[0]);
         typed_bytes.erase(0, 1);
         return first;
     }
     int b = read_byte(-1);
+    if (b == resumed) return read_key();
     if (b == input_gone) return key_input_gone;
     if (b == '\r' || b == '\n') return key_enter;
     if (b == 0x7F || b == 0x08) return key_backspace;

@@ -386,6 +386,33 @@ TEST(EditLine, FatalSignalsRestoreTheTerminalFirst) {
     }
 }
 
+TEST(EditLine, ContinuedAfterAStopItTakesTheTerminalAgain) {
+    temp_dir folder;
+    pty_program run;
+    start(run, folder, {"print", "> ", "edit", "255"});
+    ASSERT_TRUE(wait_for_drawings(run, 1));
+    type_keys(run, text_keys("ab"));
+    ASSERT_EQ(kill(run.child, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.child, &status, WUNTRACED), run.child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    // A shell takes the terminal back with its own modes while the program is stopped.
+    ASSERT_EQ(tcsetattr(run.master, TCSANOW, &run.modes_before), 0);
+    int before = drawings(run);
+    ASSERT_EQ(kill(run.child, SIGCONT), 0);
+    ASSERT_TRUE(wait_for_drawings(run, before + 1));
+    termios now{};
+    ASSERT_EQ(tcgetattr(run.master, &now), 0);
+    EXPECT_FALSE(now.c_lflag & (ICANON | ECHO | ISIG));
+    // Drawn anew with its prompt.
+    EXPECT_NE(run.output.find("\r\x1b[J> ", run.output.size() - 40), std::string::npos);
+    type_keys(run, {{"c"}, {enter}});
+    wait_for_end(run);
+    EXPECT_EQ(read_file(run.report_path), "line " + hex("abc") + "\n");
+    expect_modes_restored(run);
+    finish(run);
+}
+
 TEST(EditLine, AHungUpTerminalGivesAnEmptyLine) {
     // With hang-ups ignored, the editor sees its input gone; it must end, not spin or wait.
     temp_dir folder;

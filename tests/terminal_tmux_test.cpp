@@ -224,4 +224,43 @@ TEST(TerminalTmux, SignalsWhileEditing) {
     }
 }
 
+TEST(TerminalTmux, StoppedAndContinuedFromAShell) {
+    // An interactive shell with job control, as a person has it.
+    temp_dir folder;
+    tmux_session session("HISTFILE= INPUTRC=/dev/null PS1='$ ' bash --norc --noprofile -i", 60, 14,
+                         folder.path);
+    ASSERT_TRUE(tmux_wait_for_text(session, "$")) << tmux_capture(session);
+    tmux_send_text(session, shell_word(console_driver) + " pidfile pid print ' Input RAW file: '" +
+                                " edit 255 2>report");
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
+    tmux_send_text(session, "ab");
+    ASSERT_TRUE(tmux_wait_for_text(session, "file: ab")) << tmux_capture(session);
+    int pid = std::stoi(read_file(folder.file("pid")));
+
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(tmux_wait_for_text(session, "Stopped")) << tmux_capture(session);
+    EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
+    tmux_send_text(session, "fg");
+    tmux_send_keys(session, {"Enter"});
+    // The prompt and the line come again below the shell's words, and typing goes on.
+    double deadline = now_seconds() + 60;
+    std::string screen;
+    for (;;) {
+        screen = tmux_capture(session);
+        std::size_t first = screen.find(" Input RAW file: ab");
+        if (first != std::string::npos &&
+            screen.find(" Input RAW file: ab", first + 1) != std::string::npos)
+            break;
+        ASSERT_LT(now_seconds(), deadline) << screen;
+        timespec t{0, 50 * 1000 * 1000};
+        nanosleep(&t, nullptr);
+    }
+    tmux_send_text(session, "c");
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file: abc\n$")) << tmux_capture(session);
+    EXPECT_EQ(read_file(folder.file("report")), "line 616263\n");
+    EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
+}
+
 } // namespace
