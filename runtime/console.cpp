@@ -70,8 +70,10 @@ void put(print_target target, std::string_view bytes) {
         write_channel(target.channel, bytes);
 }
 
+// A program that leaves main without end_program still ends cleanly.
 void flush_at_exit() {
     screen_flush();
+    close_all();
     terminal_restore();
 }
 

@@ -48,7 +48,14 @@ void start(pty_program& run, const temp_dir& folder, const std::vector<std::stri
     winsize size{};
     size.ws_col = static_cast<unsigned short>(width);
     size.ws_row = 24;
-    run.child = forkpty(&run.master, nullptr, nullptr, &size);
+    // The modes a new terminal has, given to this one, so that they are known before the
+    // program can change them.
+    int probe_master = -1, probe_slave = -1;
+    ASSERT_EQ(openpty(&probe_master, &probe_slave, nullptr, nullptr, &size), 0);
+    tcgetattr(probe_slave, &run.modes_before);
+    close(probe_slave);
+    close(probe_master);
+    run.child = forkpty(&run.master, nullptr, &run.modes_before, &size);
     if (run.child == 0) {
         int report = open(run.report_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(report, 2);
@@ -59,7 +66,6 @@ void start(pty_program& run, const temp_dir& folder, const std::vector<std::stri
         _exit(127);
     }
     ASSERT_GT(run.child, 0) << "forkpty failed";
-    tcgetattr(run.master, &run.modes_before);
 }
 
 // Reads what the program wrote until more_output is false or the deadline passes.

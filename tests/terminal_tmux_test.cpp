@@ -230,7 +230,9 @@ TEST(TerminalTmux, StoppedAndContinuedFromAShell) {
     tmux_session session("HISTFILE= INPUTRC=/dev/null PS1='$ ' bash --norc --noprofile -i", 60, 14,
                          folder.path);
     ASSERT_TRUE(tmux_wait_for_text(session, "$")) << tmux_capture(session);
-    tmux_send_text(session, shell_word(console_driver) + " pidfile pid print ' Input RAW file: '" +
+    // The prompt is written \x20Input so that the shell's echo of the command is not taken for it.
+    tmux_send_text(session, shell_word(console_driver) +
+                                " pidfile pid print '\\x20Input RAW file: '" +
                                 " edit 255 2>report");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
