@@ -95,6 +95,13 @@ bool wait_for_drawings(pty_program& run, int count) {
     return true;
 }
 
+// Starts the program and waits until the editor has drawn the empty line (in raw mode by then).
+void start_editing(pty_program& run, const temp_dir& folder, const std::vector<std::string>& ops,
+                   int width = 80, bool ignore_hangup = false) {
+    start(run, folder, ops, width, ignore_hangup);
+    ASSERT_TRUE(wait_for_drawings(run, 1));
+}
+
 // One key: the bytes the terminal sends, and how many keys the editor reads in them.
 struct key_press {
     std::string bytes;
@@ -269,8 +276,7 @@ TEST(EditLine, KeySequences) {
         SCOPED_TRACE(c.what);
         temp_dir folder;
         pty_program run;
-        start(run, folder, {"print", "> ", "edit", "255"});
-        ASSERT_TRUE(wait_for_drawings(run, 1));
+        start_editing(run, folder, {"print", "> ", "edit", "255"});
         type_keys(run, c.keys);
         ASSERT_EQ(write(run.master, c.end_key.data(), 1), 1);
         wait_for_end(run);
@@ -285,8 +291,7 @@ TEST(EditLine, KeySequences) {
 TEST(EditLine, AFullLineBeepsInInsertModeOnly) {
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"print", "> ", "edit", "255"});
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"print", "> ", "edit", "255"});
     type_keys(run, {{std::string(255, 'a'), 255}});
     std::size_t mark = run.output.size();
     type_keys(run, {{"b"}});
@@ -305,8 +310,7 @@ TEST(EditLine, AFullLineBeepsInInsertModeOnly) {
 TEST(EditLine, TheLimitIsTheOneAsked) {
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"edit", "3"});
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"edit", "3"});
     type_keys(run, text_keys("abcd"));
     EXPECT_NE(run.output.find('\a'), std::string::npos);
     type_keys(run, {{enter}});
@@ -318,8 +322,7 @@ TEST(EditLine, TheLimitIsTheOneAsked) {
 TEST(EditLine, TheModeCarriesOverToTheNextAnswer) {
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"print", "1 ", "edit", "255", "print", "2 ", "edit", "255"});
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"print", "1 ", "edit", "255", "print", "2 ", "edit", "255"});
     type_keys(run, {{"\x1b[2~"}, {enter}});
     ASSERT_TRUE(wait_for_drawings(run, 4));
     type_keys(run, join({text_keys("abc"), key("\x1b[H"), text_keys("x"), key(enter)}));
@@ -331,8 +334,7 @@ TEST(EditLine, TheModeCarriesOverToTheNextAnswer) {
 TEST(EditLine, LongLinesWrapAtTheWidth) {
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"print", "> ", "edit", "255"}, 20);
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"print", "> ", "edit", "255"}, 20);
     std::string text;
     for (int i = 0; i < 60; ++i) text += static_cast<char>('a' + i % 26);
     type_keys(run, {{text, 60}, {"\x1b[H"}, {"\x1b[3~"}, {"\x1b[F"}, {"!"}, {enter}});
@@ -346,8 +348,7 @@ TEST(EditLine, LongLinesWrapAtTheWidth) {
 TEST(EditLine, AnAnswerFromTheEditorIsSplit) {
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"print", "> ", "answer", "print", "? ", "answer"});
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"print", "> ", "answer", "print", "? ", "answer"});
     type_keys(run, {{"a.raw,y", 7}, {enter}});
     wait_for_end(run);
     EXPECT_EQ(read_file(run.report_path), "answer " + hex("a.raw") + "\nanswer " + hex("y") + "\n");
@@ -359,8 +360,7 @@ TEST(EditLine, AnAnswerFromTheEditorIsSplit) {
 TEST(EditLine, CtrlCAndSigintDoNotStopIt) {
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"print", "> ", "edit", "255"});
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"print", "> ", "edit", "255"});
     type_keys(run, {{"a"}, {"\x03"}});
     kill(run.child, SIGINT);
     type_keys(run, {{"b"}, {enter}});
@@ -375,8 +375,7 @@ TEST(EditLine, FatalSignalsRestoreTheTerminalFirst) {
         SCOPED_TRACE(strsignal(number));
         temp_dir folder;
         pty_program run;
-        start(run, folder, {"print", "> ", "edit", "255"});
-        ASSERT_TRUE(wait_for_drawings(run, 1));
+        start_editing(run, folder, {"print", "> ", "edit", "255"});
         type_keys(run, text_keys("ab"));
         kill(run.child, number);
         wait_for_end(run);
@@ -395,8 +394,7 @@ TEST(EditLine, FatalSignalsRestoreTheTerminalFirst) {
 TEST(EditLine, ContinuedAfterAStopItTakesTheTerminalAgain) {
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"print", "> ", "edit", "255"});
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"print", "> ", "edit", "255"});
     type_keys(run, text_keys("ab"));
     ASSERT_EQ(kill(run.child, SIGSTOP), 0);
     int status = 0;
@@ -423,8 +421,7 @@ TEST(EditLine, AHungUpTerminalGivesAnEmptyLine) {
     // With hang-ups ignored, the editor sees its input gone; it must end, not spin or wait.
     temp_dir folder;
     pty_program run;
-    start(run, folder, {"print", "> ", "edit", "255", "edit", "255"}, 80, true);
-    ASSERT_TRUE(wait_for_drawings(run, 1));
+    start_editing(run, folder, {"print", "> ", "edit", "255", "edit", "255"}, 80, true);
     type_keys(run, text_keys("ab"));
     finish(run);
     wait_for_end(run);

@@ -66,6 +66,15 @@ bool wait_for_attributes(const tmux_session& session, std::string_view text) {
     return true;
 }
 
+// The first rows of the pane are these.
+void expect_first_rows(const tmux_session& session, const std::vector<std::string>& expected) {
+    std::string screen = tmux_capture(session);
+    std::vector<std::string> shown = rows(screen);
+    ASSERT_GE(shown.size(), expected.size()) << screen;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(shown[i], expected[i]) << "row " << i << " of\n" << screen;
+}
+
 bool has_word(const std::string& text, const std::string& word) {
     std::istringstream in(text);
     for (std::string each; in >> each;)
@@ -110,12 +119,8 @@ TEST(TerminalTmux, PromptTypedTextAndTheHighlight) {
 
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
-    std::vector<std::string> shown = rows(tmux_capture(session));
-    ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(shown[0], square + " Converter");
-    EXPECT_EQ(shown[1], " Input RAW file: room" + square + e_acute);
-    EXPECT_EQ(shown[2], "[done]");
-    EXPECT_EQ(shown[3], "status=0");
+    expect_first_rows(session, {square + " Converter", " Input RAW file: room" + square + e_acute,
+                                "[done]", "status=0"});
     // Drawn once more without the highlight.
     EXPECT_EQ(tmux_capture(session, true).find("\x1b[7m"), std::string::npos);
     expect_terminal_back(session);
@@ -132,24 +137,47 @@ TEST(TerminalTmux, ALineLongerThanThePaneWraps) {
     for (int i = 0; i < 5; ++i) typed += "abcdefghij";
     tmux_send_text(session, typed);
     ASSERT_TRUE(tmux_wait_for_text(session, "defghij\n")) << tmux_capture(session);
-    std::vector<std::string> shown = rows(tmux_capture(session));
-    ASSERT_GE(shown.size(), 3u);
-    EXPECT_EQ(shown[0], " Input RAW file: abcdefghijabc");
-    EXPECT_EQ(shown[1], "defghijabcdefghijabcdefghijabc");
-    EXPECT_EQ(shown[2], "defghij");
+    expect_first_rows(
+        session, {" Input RAW file: abcdefghijabc", "defghijabcdefghijabcdefghijabc", "defghij"});
 
     // Editing at the start redraws all three rows in place.
     tmux_send_keys(session, {"Home", "X"});
     ASSERT_TRUE(tmux_wait_for_text(session, "file: Xabcdefghijab\n")) << tmux_capture(session);
     tmux_send_keys(session, {"End", "Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
-    shown = rows(tmux_capture(session));
-    ASSERT_GE(shown.size(), 5u);
-    EXPECT_EQ(shown[0], " Input RAW file: Xabcdefghijab");
-    EXPECT_EQ(shown[1], "cdefghijabcdefghijabcdefghijab");
-    EXPECT_EQ(shown[2], "cdefghij");
-    EXPECT_EQ(shown[3], "[done]");
-    EXPECT_EQ(shown[4], "status=0");
+    expect_first_rows(session, {" Input RAW file: Xabcdefghijab", "cdefghijabcdefghijabcdefghijab",
+                                "cdefghij", "[done]", "status=0"});
+    expect_terminal_back(session);
+}
+
+TEST(TerminalTmux, ALineThatEndsAtTheEdge) {
+    temp_dir folder;
+    tmux_session session(
+        command({"line", "[first]", "print", " Input RAW file: ", "edit", "255", "line", "[done]"},
+                "/dev/null"),
+        30, 14, folder.path);
+    ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
+    // 17 + 13 fills the row: the highlighted place after the end is on the next row.
+    tmux_send_text(session, "abcdefghijklmn");
+    ASSERT_TRUE(tmux_wait_for_text(session, "file: abcdefghijklm\nn")) << tmux_capture(session);
+    tmux_send_keys(session, {"BSpace"});
+    ASSERT_TRUE(wait_for_attributes(session, "abcdefghijklm\n\x1b[7m "))
+        << tmux_capture(session, true);
+    tmux_send_keys(session, {"BSpace", "m"});
+    ASSERT_TRUE(wait_for_attributes(session, "abcdefghijklm\n\x1b[7m "))
+        << tmux_capture(session, true);
+    // With the highlight inside, the drawing itself ends at the edge; the next one still starts
+    // from the right row.
+    tmux_send_keys(session, {"Left"});
+    ASSERT_TRUE(wait_for_attributes(session, "abcdefghijkl\x1b[7mm"))
+        << tmux_capture(session, true);
+    tmux_send_keys(session, {"Right"});
+    ASSERT_TRUE(wait_for_attributes(session, "abcdefghijklm\n\x1b[7m "))
+        << tmux_capture(session, true);
+    expect_first_rows(session, {"[first]", " Input RAW file: abcdefghijklm", "", ""});
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
+    expect_first_rows(session, {"[first]", " Input RAW file: abcdefghijklm", "[done]", "status=0"});
     expect_terminal_back(session);
 }
 
@@ -162,11 +190,7 @@ TEST(TerminalTmux, APromptThatFillsTheRow) {
     tmux_send_text(session, "abc");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
-    std::vector<std::string> shown = rows(tmux_capture(session));
-    ASSERT_GE(shown.size(), 3u);
-    EXPECT_EQ(shown[0], " Input RAW file:");
-    EXPECT_EQ(shown[1], "abc");
-    EXPECT_EQ(shown[2], "[done]");
+    expect_first_rows(session, {" Input RAW file:", "abc", "[done]"});
 }
 
 TEST(TerminalTmux, TheKeysOfAKeyboard) {
