@@ -149,6 +149,8 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
     for (int i = 0; i < 300; ++i) e_acute300 += "\xC3\xA9";
     for (int i = 0; i < 400; ++i) square400 += "\xE2\x96\xA0";
     for (int i = 0; i < 400; ++i) euro400 += "\xE2\x82\xAC";
+    // 1023 bytes, so that the CR after them is the 1024th.
+    std::string euro341 = euro400.substr(0, 341 * 3);
     const pipe_case cases[] = {
         {"LF ends a line", "room\nn\n", {"room", "n"}, "room\r\nn\r\n"},
         {"CR LF ends a line", "room\r\nn\r\n", {"room", "n"}, "room\r\nn\r\n"},
@@ -183,6 +185,7 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
              return s + "\r\n";
          }()},
         {"dropped characters do not count", euro400 + "ok\n", {"ok"}, "ok\r\n"},
+        {"a CR after a long run of dropped characters", euro341 + "\r\n", {""}, "\r\n"},
         {"control bytes are shown as pictures",
          "a\x1B\t\x01\n",
          {"a\x1B\t\x01"},
