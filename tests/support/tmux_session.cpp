@@ -108,6 +108,11 @@ tmux_session::tmux_session(const std::string& command, int width, int height,
 
 tmux_session::~tmux_session() {
     tmux_kill(*this);
+    // The server leaves its socket behind.
+    const char* socket_base = std::getenv("TMUX_TMPDIR");
+    std::string socket_folder = std::string(socket_base && *socket_base ? socket_base : "/tmp") +
+                                "/tmux-" + std::to_string(getuid());
+    unlink((socket_folder + "/" + server).c_str());
 }
 
 void tmux_send_keys(const tmux_session& session, const std::vector<std::string>& keys) {
