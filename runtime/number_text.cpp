@@ -205,11 +205,11 @@ constexpr std::uint64_t fifteen_digits = powers_of_ten[15];
 constexpr std::uint64_t sixteen_digits = powers_of_ten[16];
 constexpr std::uint64_t seventeen_digits_limit = powers_of_ten[17];
 
-// The count of decimal digits of a, from 1 to 15.
+// The count of decimal digits of a, from 1 to below 10^15. 1233 / 4096 is just above log10(2),
+// so the estimate from the bit count is the count or one more.
 int digit_count_of(std::uint64_t a) {
-    int count = 1;
-    while (count < kept_digits && a >= powers_of_ten[count]) ++count;
-    return count;
+    int estimate = (std::bit_width(a) * 1233 >> 12) + 1;
+    return a < powers_of_ten[estimate - 1] ? estimate - 1 : estimate;
 }
 
 // "00", "01", ... "99": the digits are written two at a time.
