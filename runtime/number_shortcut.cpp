@@ -1,0 +1,180 @@
+// The digits of real_text by integer and double arithmetic, for the magnitudes where that
+// provably gives what the wide_real steps give. Each claim is argued next to its code and checked
+// against the general steps by the tests.
+#include "number_digits.hpp"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr std::uint64_t powers_of_ten[] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000,
+                                           1000000000000000000,
+                                           10000000000000000000u};
+
+constexpr int kept_digits = 15;
+constexpr int double_bias = 1023;
+constexpr std::uint64_t hidden_bit = std::uint64_t{1} << 52;
+constexpr std::uint64_t fraction_mask = hidden_bit - 1;
+constexpr std::uint64_t eight_digits = powers_of_ten[8];
+
+// floor(log2(10^n)), the binary exponent that the general scaling compares.
+constexpr int binary_exponent_of_ten(int n) {
+    return std::bit_width(powers_of_ten[n]) - 1;
+}
+
+constexpr std::uint64_t every_byte(std::uint8_t byte) {
+    return 0x0101010101010101u * byte;
+}
+
+// The count of decimal digits of a, from 1 to below 10^15. 1233 / 4096 is just above log10(2),
+// so the estimate from the bit count is the count or one more.
+int digit_count_of(std::uint64_t a) {
+    int estimate = (std::bit_width(a) * 1233 >> 12) + 1;
+    return a < powers_of_ten[estimate - 1] ? estimate - 1 : estimate;
+}
+
+// The eight digit characters of a below 10^8, leading zeros included, the first in the lowest
+// byte. The two halves of four digits go into the two 32-bit lanes, the quotients and
+// remainders by 100 into 16-bit lanes, and by 10 into bytes. The multiplications stand for the
+// divisions: x * 10486 >> 20 is x / 100 for x below 10^4, and x * 103 >> 10 is x / 10 for x
+// below 100; neither product reaches the next lane, and what the shifts bring down from the
+// lane above is masked off.
+std::uint64_t eight_digit_chars(std::uint32_t a) {
+    std::uint64_t halves = (a / 10000) | (std::uint64_t{a % 10000} << 32);
+    std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
+    std::uint64_t pairs = (halves - 100 * hundreds) << 16 | hundreds;
+    std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
+    std::uint64_t digits = tens | (pairs - 10 * tens) << 8;
+    return digits + every_byte('0');
+}
+
+// The sixteen digit characters of a below 10^16, leading zeros included, the first lowest.
+char_block sixteen_digit_chars(std::uint64_t a) {
+    auto high = static_cast<std::uint32_t>(a / eight_digits);
+    auto low = static_cast<std::uint32_t>(a % eight_digits);
+    return eight_digit_chars(high) | char_block{eight_digit_chars(low)} << 64;
+}
+
+// The count of the first count characters of chars that remain when the "0" characters at
+// their end go; the first is not "0". The bytes past the count are zero.
+int without_trailing_zeros(char_block chars, int count) {
+    char_block zeros = (char_block{every_byte('0')} << 64 | every_byte('0')) >> (8 * (16 - count));
+    char_block differing = chars ^ zeros;
+    auto high = static_cast<std::uint64_t>(differing >> 64);
+    int leading = high != 0 ? std::countl_zero(high)
+                            : 64 + std::countl_zero(static_cast<std::uint64_t>(differing));
+    return 16 - leading / 8;
+}
+
+// The digits of a whole a from 1 to below 10^15 that has count digits, trailing zeros dropped,
+// with the given point.
+decimal_digits digits_of(std::uint64_t a, int count, int point) {
+    char_block chars = count <= 8
+                           ? eight_digit_chars(static_cast<std::uint32_t>(a)) >> (8 * (8 - count))
+                           : sixteen_digit_chars(a) >> (8 * (16 - count));
+    return {chars, without_trailing_zeros(chars, count), point};
+}
+
+// A whole magnitude below 10^15: its own digits, and as many as it has for the point. The
+// general steps give the same. Say N has D digits and R0 = N / 10^(D-1) is its value scaled
+// into [1, 10): R0 has at most 15 significant digits, so R0 = A * 10^-14 for a whole A. The
+// steps compute R = R0 * (1 + e) with |e| <= 2^-53, as divide_53 rounds once and times_ten of
+// its 53-bit result is exact (see exact_digits), so |R - R0| < 10 * 2^-53 < 1.2 * 10^-15.
+// - R >= R0: the digits 13 to 15 of R are those of R0 (zero) and the 16th is 0 or 1; the
+//   rounding keeps the first 15 digits, which are A.
+// - R < R0: R = (A - 1) * 10^-14 + t with t > 10^-14 - 1.2 * 10^-15, so the first 15 digits
+//   are A - 1 and the 16th is 8 or 9; the rounding adds 1 and gives A again. R stays at or
+//   above 1 here: R0 = 1 means N = 10^(D-1), scaled by Y = 10^D to the double nearest 0.1,
+//   which lies above 0.1, so R is above 1.
+// R never reaches 10 - 6 * 2^-60 (R0 is at most 10 - 10^-14), and D is the point either way.
+std::optional<decimal_digits> whole_digits(double magnitude) {
+    if (!(magnitude < 1e15)) return std::nullopt;
+    auto whole = static_cast<std::uint64_t>(magnitude);
+    if (whole == 0 || static_cast<double>(whole) != magnitude) return std::nullopt;
+    int count = digit_count_of(whole);
+    return digits_of(whole, count, count);
+}
+
+// The digits of the general steps for 2^-10 <= magnitude < 2^63, every step done exactly:
+// - magnitude >= 1: n is the least with the binary exponent of 10^n above that of X, at most
+//   19. Y = 10^n is a double exactly, and divide_53(X, Y) rounds X / Y to 53 bits, ties to even,
+//   as the double division does: Q = X / Y. The choice of n puts Q in (1/20, 1]: 10^(n-1) has a
+//   binary exponent at most that of X, so 10^(n-1) < 2X; and X is below 2^(exponent of Y) <= Y.
+// - magnitude < 1: times_ten raises the count n while X < 1. Each step drops at most three of
+//   the low zero bits of the significand (two for the quarter, one for a carry), and a double's
+//   has eleven, so the first three steps are exact and n is the least of 1, 2, 3 with
+//   X * 10^n >= 1, told exactly on the integer significand; a larger n is left to the general
+//   steps. divide_53(X * 10^n, 10) is then X * 10^(n-1) rounded to 53 bits: the double product,
+//   which lies in [0.1, 1].
+// Q = q * 2^-s with a 53-bit q. times_ten of a significand with at least four low zero bits is
+// exact, so R = 10 * Q; where that is below 1, R = 100 * Q and the point falls by one. The
+// seventeen digits of R are those of the fixed-point F = R * 2^60, exact as the shift to it
+// drops only zero bits: T = floor(R * 10^16), computed as (q * 10^17) >> s or (q * 10^18) >> s
+// below 2^113. R >= 10 - 6 * 2^-60 happens only for Q = 1 (the largest double below 1 gives
+// R = 10 - 10 * 2^-53; 100 * Q below 10 lies at least 8 * 10^-16 below it, for Q near 0.1), and
+// then T = 10^17 tells it. The rounding on the 16th digit and its carry are those of the steps.
+std::optional<decimal_digits> exact_digits(double magnitude) {
+    auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    int field = static_cast<int>(bits >> 52);
+    std::uint64_t significand = (bits & fraction_mask) | hidden_bit;
+    double q;
+    int point;
+    if (magnitude >= 1) {
+        int binary_exponent = field - double_bias;
+        if (binary_exponent > 62) return std::nullopt;
+        int n = 1;
+        while (binary_exponent_of_ten(n) <= binary_exponent) ++n;
+        q = magnitude / static_cast<double>(powers_of_ten[n]);
+        point = n;
+    } else {
+        // magnitude = significand * 2^-shift, with a shift of 53 to 62 here.
+        int shift = double_bias + 52 - field;
+        if (shift > 62) return std::nullopt;
+        std::uint64_t one = std::uint64_t{1} << shift;
+        int n = 1;
+        while (n <= 3 && significand * powers_of_ten[n] < one) ++n;
+        if (n > 3) return std::nullopt;
+        q = magnitude * static_cast<double>(powers_of_ten[n - 1]);
+        point = 1 - n;
+    }
+    auto q_bits = std::bit_cast<std::uint64_t>(q);
+    u128 q_significand = (q_bits & fraction_mask) | hidden_bit;
+    int q_shift = double_bias + 52 - static_cast<int>(q_bits >> 52);
+    auto t = static_cast<std::uint64_t>(q_significand * powers_of_ten[17] >> q_shift);
+    if (t < powers_of_ten[16]) {
+        t = static_cast<std::uint64_t>(q_significand * powers_of_ten[18] >> q_shift);
+        --point;
+    }
+    if (t >= powers_of_ten[17]) return digits_of(1, 1, point + 1);
+    std::uint64_t kept = t / 100; // 15 digits: t has 17
+    if (t / 10 % 10 >= 5) ++kept;
+    if (kept == powers_of_ten[kept_digits]) return digits_of(1, 1, point + 1);
+    return digits_of(kept, kept_digits, point);
+}
+
+} // namespace
+
+std::optional<decimal_digits> shortcut_digits(double magnitude) {
+    std::optional<decimal_digits> digits = whole_digits(magnitude);
+    return digits ? digits : exact_digits(magnitude);
+}
