@@ -177,7 +177,7 @@ std::set<std::string> names_of(const disk& entries) {
 std::set<std::string> entries_under(const std::string& folder) {
     std::set<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::string name = fs::relative(entry.path(), folder).string();
+        std::string name = entry.path().lexically_relative(folder).string();
         if (entry.is_directory() && !entry.is_symlink()) name += "/";
         found.insert(name);
     }
