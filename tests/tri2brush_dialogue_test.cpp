@@ -184,6 +184,17 @@ std::set<std::string> entries_under(const std::string& folder) {
     return found;
 }
 
+// The RAW files made by make_entries still hold what they were made with, but for the one
+// written over.
+void expect_unchanged(const temp_dir& dir, const std::vector<std::string>& files,
+                      const std::string& written) {
+    for (const std::string& name : files) {
+        if (name != written) {
+            EXPECT_EQ(read_file(dir.file(name)), raw_of(name)) << name;
+        }
+    }
+}
+
 class refusal : public testing::TestWithParam<refusal_case> {};
 
 TEST_P(refusal, ends_normally_and_touches_no_file) {
@@ -195,8 +206,7 @@ TEST_P(refusal, ends_normally_and_touches_no_file) {
     EXPECT_EQ(result.screen, c.screen);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(entries_under(dir.path), names_of(c.entries));
-    for (const std::string& name : files)
-        EXPECT_EQ(read_file(dir.file(name)), raw_of(name)) << name;
+    expect_unchanged(dir, files, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(tri2brush, refusal, testing::ValuesIn(refusal_cases),
@@ -221,11 +231,7 @@ TEST_P(completed, settles_the_names_and_the_options) {
     std::set<std::string> expected = names_of(c.entries);
     expected.insert(c.output);
     EXPECT_EQ(entries_under(dir.path), expected);
-    for (const std::string& name : files) {
-        if (name != c.output) {
-            EXPECT_EQ(read_file(dir.file(name)), raw_of(name)) << name;
-        }
-    }
+    expect_unchanged(dir, files, c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(tri2brush, completed, testing::ValuesIn(run_cases),
