@@ -25,3 +25,13 @@ struct decimal_digits {
 // and double arithmetic provably reproduce them: a whole magnitude below 10^15, or a magnitude
 // from 2^-10 to below 2^63 that the steps scale with at most three multiplications by ten.
 std::optional<decimal_digits> shortcut_digits(double magnitude);
+
+// The digit characters of a whole number below 10^8, d1 in the lowest byte, and their count.
+struct short_whole {
+    std::uint64_t chars;
+    int count;
+};
+
+// The digits of a whole magnitude from 1 to below 10^8, most coordinates: its text is these
+// digits, the plain form of the digits shortcut_digits gives for it.
+std::optional<short_whole> short_whole_digits(double magnitude);

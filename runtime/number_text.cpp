@@ -187,7 +187,13 @@ text_buffer real_text_buffer(double v) {
     if (v == 0) return fixed_text("0");
     if (std::isnan(v)) return fixed_text("NAN");
     if (std::isinf(v)) return fixed_text(v < 0 ? "-INF" : "INF");
-    return digits_text(v);
+    std::optional<short_whole> whole = short_whole_digits(std::fabs(v));
+    if (!whole) return digits_text(v);
+    text_buffer text{{}, 0};
+    if (v < 0) put(text, '-');
+    std::memcpy(text.bytes + text.length, &whole->chars, sizeof whole->chars);
+    text.length += whole->count;
+    return text;
 }
 
 std::string string_of(const text_buffer& text) {
