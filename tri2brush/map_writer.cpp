@@ -5,9 +5,14 @@
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 
+#include <string>
+
 namespace {
 
 constexpr print_target map_file = to_channel(2);
+
+// The plane line being gathered; its storage stays from one line to the next.
+std::string plane_text;
 
 } // namespace
 
@@ -18,18 +23,25 @@ void write_header() {
 }
 
 void write_plane(std::string_view line) {
-    // Each coordinate is written as soon as it is read, so a number too large for a real stops
-    // the program with the line cut after the coordinates before it.
+    // The coordinates 0 to 8 come from the fields in order, walked through once. The text of the
+    // line is gathered and handed to the channel before each coordinate is read, so a number too
+    // large for a real stops the program with the line cut after the coordinates before it.
+    plane_text.clear();
+    std::size_t next_field = 0;
     for (int corner = 0; corner < 3; ++corner) {
-        print_text(map_file, "( ");
+        plane_text += "( ";
         for (int axis = 0; axis < 3; ++axis) {
-            if (axis > 0) print_char(map_file, ' ');
-            print_text(map_file,
-                       real_text(coordinate(line, static_cast<std::int16_t>(3 * corner + axis))));
+            if (axis > 0) plane_text += ' ';
+            print_text(map_file, plane_text);
+            plane_text.clear();
+            field_walk walk = field_from(line, next_field);
+            next_field = walk.next;
+            append_real_text(plane_text, field_coordinate(walk.field));
         }
-        print_text(map_file, " ) ");
+        plane_text += " ) ";
     }
-    print_line(map_file, "sky1 0 0 0 1.000000 1.000000");
+    plane_text += "sky1 0 0 0 1.000000 1.000000";
+    print_line(map_file, plane_text);
 }
 
 void write_comment(std::string_view line) {

@@ -11,16 +11,21 @@ raw_line_kind classify_line(std::string_view line) {
 }
 
 std::string nth_field(std::string_view text, std::int16_t n) {
+    return std::string(nth_field_view(text, n));
+}
+
+std::string_view nth_field_view(std::string_view text, std::int16_t n) {
     // Every single space separates: two in a row enclose an empty field.
-    std::size_t start = 0;
-    for (int k = 0; k < n; ++k) {
-        std::size_t space = text.find(' ', start);
-        if (space == std::string_view::npos) return std::string();
-        start = space + 1;
-    }
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    return std::string(text.substr(start, end - start));
+    field_walk walk = field_from(text, 0);
+    for (int k = 0; k < n; ++k) walk = field_from(text, walk.next);
+    return walk.field;
+}
+
+field_walk field_from(std::string_view text, std::size_t from) {
+    if (from > text.size()) return {std::string_view(), from}; // no space was left
+    std::size_t space = text.find(' ', from);
+    if (space == std::string_view::npos) return {text.substr(from), text.size() + 1};
+    return {text.substr(from, space - from), space + 1};
 }
 
 bool any_char_in(std::string_view a, std::string_view b) {
@@ -30,7 +35,11 @@ bool any_char_in(std::string_view a, std::string_view b) {
 }
 
 double coordinate(std::string_view line, std::int16_t n) {
-    double v = text_value(nth_field(line, n));
+    return field_coordinate(nth_field_view(line, n));
+}
+
+double field_coordinate(std::string_view field) {
+    double v = text_value(field);
     if (!keep_decimals) v = round_whole(v);
     if (make_even) {
         // Halve, drop the fraction, double: an odd whole number moves one step toward zero.

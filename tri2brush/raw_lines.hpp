@@ -2,6 +2,7 @@
 // coordinates of a triangle line under the two options.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,3 +19,17 @@ std::string nth_field(std::string_view text, std::int16_t n);
 bool any_char_in(std::string_view a, std::string_view b);
 // Coordinate n (0 to 8) of a trimmed triangle line, rounded or made even as the options ask.
 double coordinate(std::string_view line, std::int16_t n);
+
+// The forms the plane writer uses, which copy nothing and go through the line once.
+// The bytes of nth_field(text, n), as a view into text.
+std::string_view nth_field_view(std::string_view text, std::int16_t n);
+// A field of a text and where the field after it begins (past the end when there is none).
+struct field_walk {
+    std::string_view field;
+    std::size_t next;
+};
+// The field that begins at from, the start of field 0 or a field_walk's next: stepping from 0
+// gives the fields 0, 1, 2 ... that nth_field gives.
+field_walk field_from(std::string_view text, std::size_t from);
+// The coordinate of a line whose field it is: its value, rounded or made even as coordinate does.
+double field_coordinate(std::string_view field);
