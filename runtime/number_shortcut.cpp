@@ -3,6 +3,7 @@
 // against the general steps by the tests.
 #include "number_digits.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -42,6 +43,17 @@ constexpr int binary_exponent_of_ten(int n) {
     return std::bit_width(powers_of_ten[n]) - 1;
 }
 
+// For a binary exponent e from 0 to 62, the least n with the binary exponent of 10^n above e.
+constexpr auto scaling_power = [] {
+    std::array<std::int8_t, 63> power{};
+    int n = 1;
+    for (int e = 0; e < 63; ++e) {
+        while (binary_exponent_of_ten(n) <= e) ++n;
+        power[e] = static_cast<std::int8_t>(n);
+    }
+    return power;
+}();
+
 constexpr std::uint64_t every_byte(std::uint8_t byte) {
     return 0x0101010101010101u * byte;
 }
@@ -69,7 +81,7 @@ inline std::uint64_t eight_digit_chars(std::uint32_t a) {
 }
 
 // The sixteen digit characters of a below 10^16, leading zeros included, the first lowest.
-char_block sixteen_digit_chars(std::uint64_t a) {
+inline char_block sixteen_digit_chars(std::uint64_t a) {
     auto high = static_cast<std::uint32_t>(a / eight_digits);
     auto low = static_cast<std::uint32_t>(a % eight_digits);
     return eight_digit_chars(high) | char_block{eight_digit_chars(low)} << 64;
@@ -77,7 +89,7 @@ char_block sixteen_digit_chars(std::uint64_t a) {
 
 // The count of the first count characters of chars that remain when the "0" characters at
 // their end go; the first is not "0". The bytes past the count are zero.
-int without_trailing_zeros(char_block chars, int count) {
+inline int without_trailing_zeros(char_block chars, int count) {
     char_block zeros = (char_block{every_byte('0')} << 64 | every_byte('0')) >> (8 * (16 - count));
     char_block differing = chars ^ zeros;
     auto high = static_cast<std::uint64_t>(differing >> 64);
@@ -142,8 +154,7 @@ std::optional<decimal_digits> exact_digits(double magnitude) {
     if (magnitude >= 1) {
         int binary_exponent = field - double_bias;
         if (binary_exponent > 62) return std::nullopt;
-        int n = 1;
-        while (binary_exponent_of_ten(n) <= binary_exponent) ++n;
+        int n = scaling_power[binary_exponent];
         q = magnitude / static_cast<double>(powers_of_ten[n]);
         point = n;
     } else {
