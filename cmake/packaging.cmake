@@ -52,13 +52,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "convert between RAW triangle lists and brush-based MAP levels")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Two small console programs for 3D level designers and for scripts. tri2brush reads a RAW \
-triangle-list file and writes a MAP level file with one world entity, a brush for every named \
-group and a plane for every triangle; it can round the coordinates to whole or even numbers. \
-brush2tri reads a MAP file and writes a RAW file with a named group for every brush and a \
-triangle for every plane. Both ask for the input file name and convert at once; their answers \
-can also come from a pipe.")
+# The long description, one line of the control file per line here.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Two small console programs for 3D level designers and for scripts."
+    "tri2brush reads a RAW triangle-list file and writes a MAP level file with"
+    "one world entity, a brush for every named group and a plane for every"
+    "triangle; it can round the coordinates to whole or even numbers."
+    "brush2tri reads a MAP file and writes a RAW file with a named group for"
+    "every brush and a triangle for every plane."
+    "Both ask for the input file name and convert at once; the answers can also"
+    "come from a pipe.")
 set(PACKAGE_CONTACT "tri2brush tools maintainers <root@localhost>" CACHE STRING
     "Maintainer of the Debian package, as Name <address>")
 set(CPACK_PACKAGE_CONTACT ${PACKAGE_CONTACT})
