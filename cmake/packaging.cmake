@@ -34,11 +34,13 @@ endif()
 # The tests install into a scratch folder and build a package, so they need to know this build.
 foreach(test_program install_test package_test)
     if(TARGET ${test_program})
+        target_sources(${test_program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/packaging_support.cpp)
         target_compile_definitions(${test_program} PRIVATE
             BUILD_DIR="${CMAKE_BINARY_DIR}"
             SOURCE_DIR="${PROJECT_SOURCE_DIR}"
             CMAKE_PROGRAM="${CMAKE_COMMAND}"
-            CPACK_PROGRAM="${CMAKE_CPACK_COMMAND}")
+            CPACK_PROGRAM="${CMAKE_CPACK_COMMAND}"
+            PROJECT_VERSION_TEXT="${PROJECT_VERSION}")
         if(TARGET manual_pages)
             add_dependencies(${test_program} manual_pages)
         endif()
