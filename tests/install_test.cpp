@@ -47,30 +47,33 @@ TEST(install, puts_the_programs_in_bin_and_the_pages_in_man1) {
     }
 }
 
-// The run script's install: PREFIX and DESTDIR as arguments or from the environment.
+// The run script's install: PREFIX and DESTDIR as arguments or from the environment, an
+// argument winning over the environment.
 TEST(install, run_install_takes_prefix_and_destdir_as_arguments_or_settings) {
     struct install_case {
-        std::vector<std::string> arguments;
-        std::vector<std::string> environment;
-        std::string prefix_below_stage;
+        const char* prefix_argument; // or nullptr
+        const char* prefix_variable; // or nullptr
+        bool destdir_as_argument;    // else in the environment
+        const char* installed_under; // below DESTDIR
     };
-    const std::vector<install_case> cases = {
-        {{"PREFIX=/opt/t2b", "DESTDIR=@"}, {}, "opt/t2b"},
-        {{}, {"DESTDIR=@"}, "usr/local"},
-        {{"DESTDIR=@"}, {"PREFIX=/usr"}, "usr"},
+    const install_case cases[] = {
+        {"/opt/t2b", nullptr, true, "opt/t2b"},
+        {nullptr, nullptr, false, "usr/local"},
+        {nullptr, "/usr", true, "usr"},
+        {"/opt/b", "/opt/a", false, "opt/b"},
     };
     for (const install_case& c : cases) {
         temp_dir scratch;
-        std::string stage = scratch.file("stage");
+        std::string destdir = "DESTDIR=" + scratch.file("stage");
         std::vector<std::string> argv = {std::string(source_dir) + "/run", "install"};
-        for (const std::string& a : c.arguments)
-            argv.push_back(a == "DESTDIR=@" ? "DESTDIR=" + stage : a);
         std::vector<std::string> environment;
-        for (const std::string& e : c.environment)
-            environment.push_back(e == "DESTDIR=@" ? "DESTDIR=" + stage : e);
+        if (c.prefix_argument) argv.push_back(std::string("PREFIX=") + c.prefix_argument);
+        if (c.prefix_variable) environment.push_back(std::string("PREFIX=") + c.prefix_variable);
+        (c.destdir_as_argument ? argv : environment).push_back(destdir);
         command_result run = run_command(argv, scratch.path, environment);
         ASSERT_EQ(run.exit_status, 0) << run.output << run.errors;
-        EXPECT_EQ(files_below(stage), under_prefix(c.prefix_below_stage)) << c.prefix_below_stage;
+        EXPECT_EQ(files_below(scratch.file("stage")), under_prefix(c.installed_under))
+            << c.installed_under;
     }
 }
 
