@@ -1,29 +1,185 @@
 #include "console.hpp"
 
 #include "channels.hpp"
+#include "cp437.hpp"
+#include "screen.hpp"
+#include "terminal.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <unistd.h>
 
-// Placeholder: the console is being written.
-void print_text(print_target, std::string_view) {}
-void print_line(print_target, std::string_view) {}
-void print_char(print_target, int) {}
-answer_split split_answer(std::string_view line) { return {std::string(line), std::string()}; }
-std::string input_answer() { return std::string(); }
-std::string edit_line(int) { return std::string(); }
-void start_program() {}
-void end_program() { std::exit(0); }
+namespace {
+
+// What was left of the last typed line after its separating comma.
+std::string pending_answer_text;
+
+// The number of the error stop under way, so that a failure while closing the channels for it
+// does not write a second message.
+bool stopping = false;
+int stop_number = 0;
+
+// Converts raw except a UTF-8 character that may still be incomplete at its end (a lead byte
+// and at most two continuation bytes), which stays in raw.
+void convert_finished_part(std::string& raw, std::string& line, std::size_t max_length) {
+    std::size_t keep = 0;
+    for (std::size_t back = 1; back <= 3 && back <= raw.size(); ++back) {
+        auto b = static_cast<unsigned char>(raw[raw.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;
+        if (b >= 0xC0) keep = back;
+        break;
+    }
+    line += utf8_to_cp437(std::string_view(raw).substr(0, raw.size() - keep));
+    raw.erase(0, raw.size() - keep);
+    if (line.size() > max_length) line.resize(max_length);
+}
+
+// One answer line from standard input when it is not a terminal: up to LF, without a CR before
+// it, UTF-8 made code page 437, cut to max_length bytes, and echoed as the terminal would show
+// it. Standard input is read one byte at a time so that nothing after the line is taken from a
+// pipe or file that the caller shares with others.
+std::string read_answer_line(std::size_t max_length) {
+    std::string raw, line;
+    for (;;) {
+        char byte;
+        ssize_t got = read(0, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd in{0, POLLIN, 0};
+            poll(&in, 1, -1);
+            continue;
+        }
+        if (got <= 0 || byte == '\n') break;
+        if (line.size() >= max_length) continue;
+        raw += byte;
+        if (raw.size() >= 1024) convert_finished_part(raw, line, max_length);
+    }
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    line += utf8_to_cp437(raw);
+    if (line.size() > max_length) line.resize(max_length);
+    screen_text(line);
+    screen_text("\r\n");
+    return line;
+}
+
+void put(print_target target, std::string_view bytes) {
+    if (target.is_screen)
+        screen_text(bytes);
+    else
+        write_channel(target.channel, bytes);
+}
+
+void flush_at_exit() {
+    screen_flush();
+    terminal_restore();
+}
+
+} // namespace
+
+void print_text(print_target target, std::string_view text) {
+    put(target, text);
+}
+
+void print_line(print_target target, std::string_view text) {
+    put(target, text);
+    put(target, "\r\n");
+}
+
+void print_char(print_target target, int byte) {
+    char one = static_cast<char>(byte & 0xFF);
+    put(target, std::string_view(&one, 1));
+}
+
+answer_split split_answer(std::string_view line) {
+    answer_split split;
+    if (line.empty()) return split;
+    bool quoted = line[0] == '"';
+    std::size_t i = 1;
+    if (!quoted) split.answer += line[0];
+    for (; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == ',') {
+            if (!quoted) break;
+            // The opening quote is not part of the answer, so it cannot close it.
+            if (i >= 2 && line[i - 1] == '"') {
+                split.answer.pop_back();
+                break;
+            }
+        }
+        split.answer += c;
+    }
+    if (i < line.size()) {
+        split.pending = std::string(line.substr(i + 1));
+    } else if (quoted && line.size() >= 2 && line.back() == '"') {
+        split.answer.pop_back();
+    }
+    return split;
+}
+
+std::string input_answer() {
+    std::string line;
+    if (!pending_answer_text.empty())
+        line = pending_answer_text;
+    else
+        line = edit_line(255);
+    answer_split split = split_answer(line);
+    pending_answer_text = split.pending;
+    return split.answer;
+}
+
+std::string edit_line(int max_length) {
+    std::size_t limit = static_cast<std::size_t>(std::clamp(max_length, 0, 255));
+    if (terminal_can_edit()) return terminal_edit_line(static_cast<int>(limit));
+    screen_flush();
+    return read_answer_line(limit);
+}
+
+void start_program() {
+    signal(SIGINT, SIG_IGN);
+    // A file size limit makes a write fail instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
+    // A screen that is a closed pipe is given up by the screen; the conversion goes on.
+    signal(SIGPIPE, SIG_IGN);
+    terminal_watch_signals();
+    std::atexit(flush_at_exit);
+}
+
+void end_program() {
+    screen_flush();
+    close_all();
+    screen_flush();
+    terminal_restore();
+    std::_Exit(0);
+}
+
 void runtime_error(int number) {
+    if (stopping) {
+        // Closing the channels for the first error failed too: finish closing them quietly.
+        close_all();
+        terminal_restore();
+        std::_Exit(stop_number & 0xFF);
+    }
+    stopping = true;
+    stop_number = number;
+    screen_flush();
     char message[] = "VORTALINE Runtime Error 0000";
     int magnitude = number < 0 ? -number : number;
     message[24] = number < 0 ? '-' : ' ';
     message[25] = static_cast<char>('0' + magnitude / 100 % 10);
     message[26] = static_cast<char>('0' + magnitude / 10 % 10);
     message[27] = static_cast<char>('0' + magnitude % 10);
-    if (write(2, message, sizeof message - 1) < 0) {
-        // nowhere left to report it
+    std::size_t done = 0;
+    while (done < sizeof message - 1) {
+        ssize_t put = write(2, message + done, sizeof message - 1 - done);
+        if (put > 0)
+            done += static_cast<std::size_t>(put);
+        else if (!(put < 0 && errno == EINTR))
+            break;
     }
     close_all();
+    terminal_restore();
     std::_Exit(number & 0xFF);
 }

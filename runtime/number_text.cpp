@@ -1,13 +1,172 @@
+// Writing a real as text, the two roundings to whole numbers, and the text of a 16-bit integer.
 #include "number_text.hpp"
 
-// Placeholder: the conversions are being written.
-wide_real times_ten(wide_real w) { return w; }
-wide_real divide_53(wide_real a, wide_real) { return a; }
-double to_real(wide_real) { return 0; }
-wide_real wide_of_real(double) { return {false, 0, 0}; }
-double text_value(std::string_view) { return 0; }
-int numeric_length(std::string_view) { return 0; }
-std::string real_text(double) { return "0"; }
-double round_whole(double v) { return v; }
-double integer_part(double v) { return v; }
-std::string integer_text(std::int16_t n) { return std::to_string(n); }
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr wide_real wide_one{false, std::uint64_t{1} << 63, 0};
+constexpr wide_real wide_ten{false, std::uint64_t{10} << 60, 3};
+// R at or above 10 - 6 * 2^-60 counts as ten: the digit loop needs R below 10, and this close
+// below it the digits are nines that round up anyway.
+constexpr std::uint64_t nearly_ten = (std::uint64_t{10} << 60) - 6;
+constexpr std::uint64_t fraction_60 = (std::uint64_t{1} << 60) - 1;
+// From this magnitude on every double is whole.
+constexpr double two_52 = 4503599627370496.0;
+
+constexpr int digit_count = 17;
+constexpr int kept_digits = 15;
+
+// Digits d1 d2 ... that stand for the value 0.d1d2... * 10^point.
+struct decimal_digits {
+    int digit[digit_count];
+    int count;
+    int point;
+};
+
+// |v| as R * 10^(point - 1) with R about 1 to 10: a large value is divided by a power of
+// ten, a small one is multiplied by tens and then divided by ten. Both ways end in a 53-bit
+// quotient, and the written digits keep its rounding.
+void scale(wide_real x, wide_real& r, int& point) {
+    wide_real q;
+    if (x.exponent >= 0) {
+        // Only the binary exponents are compared, so the power may be one ten too large;
+        // the R < 1 step below takes that back.
+        wide_real y = wide_one;
+        int n = 0;
+        while (x.exponent >= y.exponent) {
+            y = times_ten(y);
+            ++n;
+        }
+        q = divide_53(x, y);
+        point = n;
+    } else {
+        int n = 0;
+        while (x.exponent < 0) {
+            x = times_ten(x);
+            ++n;
+        }
+        q = divide_53(x, wide_ten);
+        point = 1 - n;
+    }
+    r = times_ten(q);
+}
+
+// The seventeen digits of |v| (v not zero), or "1" and sixteen zeros when R is nearly ten.
+decimal_digits seventeen_digits(double v) {
+    wide_real x = wide_of_real(v);
+    x.negative = false;
+    wide_real r;
+    decimal_digits d{};
+    d.count = digit_count;
+    scale(x, r, d.point);
+    for (;;) {
+        if (r.exponent > 3 || (r.exponent == 3 && r.significand >= nearly_ten)) {
+            d.digit[0] = 1; // the rest are zero already
+            ++d.point;
+            return d;
+        }
+        if (r.exponent >= 0) break;
+        r = times_ten(r);
+        --d.point;
+    }
+    // R as a fixed-point number with 60 fraction bits; the integer part is the next digit.
+    std::uint64_t fixed = r.significand >> (3 - r.exponent);
+    for (int i = 0; i < digit_count; ++i) {
+        d.digit[i] = static_cast<int>(fixed >> 60);
+        fixed = (fixed & fraction_60) * 10;
+    }
+    return d;
+}
+
+// Rounds to 15 digits on the 16th alone (the 17th plays no part), then drops trailing zeros.
+void round_to_15(decimal_digits& d) {
+    d.count = kept_digits;
+    if (d.digit[kept_digits] >= 5) {
+        int i = kept_digits - 1;
+        while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
+        if (i >= 0) {
+            ++d.digit[i];
+        } else { // a carry out of the first digit
+            d.digit[0] = 1;
+            ++d.point;
+        }
+    }
+    while (d.count > 1 && d.digit[d.count - 1] == 0) --d.count;
+}
+
+void append_digits(std::string& text, const decimal_digits& d, int from, int to) {
+    for (int i = from; i < to; ++i) text += static_cast<char>('0' + d.digit[i]);
+}
+
+// Plain from 10^-6 up to below 10^12, else one digit, a point and a signed three-digit exponent.
+std::string layout(bool negative, const decimal_digits& d) {
+    std::string text;
+    text.reserve(23);
+    if (negative) text += '-';
+    if (d.point >= -5 && d.point <= 12) {
+        if (d.point >= 1) {
+            append_digits(text, d, 0, std::min(d.point, d.count));
+            if (d.point > d.count) text.append(static_cast<std::size_t>(d.point - d.count), '0');
+            if (d.count > d.point) {
+                text += '.';
+                append_digits(text, d, d.point, d.count);
+            }
+        } else {
+            text += "0.";
+            text.append(static_cast<std::size_t>(-d.point), '0');
+            append_digits(text, d, 0, d.count);
+        }
+        return text;
+    }
+    append_digits(text, d, 0, 1);
+    text += '.';
+    if (d.count == 1) text += '0';
+    append_digits(text, d, 1, d.count);
+    int e = d.point - 1;
+    text += e < 0 ? "E-" : "E+";
+    int magnitude = e < 0 ? -e : e; // at most 324 for a double
+    text += static_cast<char>('0' + magnitude / 100 % 10);
+    text += static_cast<char>('0' + magnitude / 10 % 10);
+    text += static_cast<char>('0' + magnitude % 10);
+    return text;
+}
+
+} // namespace
+
+std::string real_text(double v) {
+    if (v == 0) return "0";
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    decimal_digits d = seventeen_digits(v);
+    round_to_15(d);
+    return layout(v < 0, d);
+}
+
+double round_whole(double v) {
+    double magnitude = std::fabs(v);
+    if (!(magnitude < two_52)) return v; // already whole; also an infinity or NaN
+    auto whole = static_cast<std::int64_t>(magnitude);
+    double fraction = magnitude - static_cast<double>(whole); // exact: the low bits of v
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
+    return std::copysign(static_cast<double>(whole), v);
+}
+
+double integer_part(double v) {
+    double magnitude = std::fabs(v);
+    if (!(magnitude < two_52)) return v;
+    return std::copysign(static_cast<double>(static_cast<std::int64_t>(magnitude)), v);
+}
+
+std::string integer_text(std::int16_t n) {
+    int magnitude = n < 0 ? -static_cast<int>(n) : n;
+    char buffer[6];
+    int start = 6;
+    do {
+        buffer[--start] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (n < 0) buffer[--start] = '-';
+    return std::string(buffer + start, buffer + 6);
+}

@@ -2,6 +2,7 @@
 // rounding, and the decimal text of a 16-bit integer. All are pure functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,18 +19,44 @@ struct wide_real {
 // Ten times w, truncated toward zero to 64 significant bits.
 wide_real times_ten(wide_real w);
 // a / b rounded to 53 significant bits, ties to even (the low 11 bits come out zero).
+// A zero a or b gives zero.
 wide_real divide_53(wide_real a, wide_real b);
 // w rounded to a double, ties to even, subnormals included; an overflow stops with error 2.
 double to_real(wide_real w);
-// The exact wide_real of a finite double.
+// The exact wide_real of a finite double (an infinity or NaN gets exponent 1024).
 wide_real wide_of_real(double v);
+
+// The decimal exponent of a scan is held within plus or minus this. Beyond it the outcome no
+// longer depends on the exponent (from 309 on every mantissa overflows, from -343 down every
+// mantissa gives zero, and an exponent part moves it by at most 1000), and 10^4000 keeps the
+// wide exponent in its range. Only texts of more than 3,000 bytes get near it.
+inline constexpr int decimal_exponent_limit = 4000;
+
+// What the scan shared by text_value and numeric_length finds at the start of a text.
+struct number_scan {
+    std::size_t length;         // bytes from the start of the text to the end of the number
+                                // (leading spaces included); 0 when there is no number
+    bool decimal;               // the decimal form; otherwise an integer form ($ % &)
+    std::int32_t integer_value; // an integer form: the accumulator as a signed 32-bit value
+    bool negative;              // the decimal form: a "-" sign was read
+    std::uint64_t mantissa;     // the decimal form: the mantissa m, below 10 * 2^60
+    int exponent;               // the decimal form: the decimal exponent E
+};
+
+// The number at the start of text, after leading spaces; length 0 when there is none.
+number_scan scan_number(std::string_view text);
+// m * 10^E by the wide_real steps, negated when asked; +0 for m = 0; stops with error 2 when
+// too large for a double. E is first held within plus or minus decimal_exponent_limit.
+double decimal_value(bool negative, std::uint64_t mantissa, int exponent);
 
 // The value of the number at the start of text, after leading spaces; +0 when there is none.
 // Stops with error 2 when the number is too large for a double.
 double text_value(std::string_view text);
 // The count of bytes from the start of text to the end of its number; 0 when there is none.
+// (A count beyond the range of int, possible only for texts of gigabytes, gives INT_MAX.)
 int numeric_length(std::string_view text);
-// The text of a real: 1 to 23 characters, 15 significant digits at most.
+// The text of a real: 1 to 23 characters, 15 significant digits at most. An infinity or NaN,
+// which no conversion gives, is written "INF", "-INF" or "NAN".
 std::string real_text(double v);
 // The nearest whole number, ties to even; keeps the sign, so -0.3 gives -0.
 double round_whole(double v);

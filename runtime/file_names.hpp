@@ -1,0 +1,22 @@
+// How a code page 437 name finds its file on a file system that tells letter case apart.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A name turned into the UTF-8 path that is handed to the system.
+struct resolved_name {
+    std::string path; // each component as found in its folder; from the first one not found on,
+                      // the components as given; empty for a name that cannot be a path
+    bool found;       // every component named an existing entry
+};
+
+// Looks each component of name up in its folder: an entry with the very bytes wins, else the
+// first entry in byte order that is equal after upper_case. "", "." and ".." stay as they are.
+resolved_name resolve_name(std::string_view name);
+
+// The path of a new output file named after an open input: when output_name is the input's
+// first part (up to its first ".", or all of it) followed by appended letters, the input's
+// found spelling of that part and the letters in the found input's case; else "".
+std::string path_after_input(std::string_view output_name, std::string_view input_name,
+                             std::string_view input_path);

@@ -1,0 +1,168 @@
+// Reading the number at the start of a text: the one scan behind text_value and
+// numeric_length, and the value of a decimal mantissa and exponent.
+#include "number_text.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+namespace {
+
+// An integer form: the bits each digit adds and the accumulator value that ends the number.
+struct integer_form {
+    int bits;
+    std::uint32_t limit;
+};
+constexpr integer_form hexadecimal{4, std::uint32_t{1} << 28};
+constexpr integer_form octal{3, std::uint32_t{1} << 29};
+constexpr integer_form binary{1, std::uint32_t{1} << 31};
+
+// Digits go into the decimal mantissa only while it is below this, so it stays below 10 * 2^60.
+constexpr std::uint64_t mantissa_limit = std::uint64_t{1} << 60;
+// An exponent part whose digits build a value above this makes the text no number.
+constexpr int exponent_part_limit = 1000;
+
+constexpr number_scan no_number{0, false, 0, false, 0, 0};
+
+// The byte at position at, or -1 past the end: the end stops a scan as any unfitting byte does.
+int byte_at(std::string_view text, std::size_t at) {
+    return at < text.size() ? static_cast<unsigned char>(text[at]) : -1;
+}
+
+bool is_digit(int byte) {
+    return byte >= '0' && byte <= '9';
+}
+
+// The value of byte as a digit of the form, or -1.
+int form_digit(int byte, integer_form form) {
+    int value = -1;
+    if (byte >= '0' && byte <= '9') value = byte - '0';
+    if (byte >= 'A' && byte <= 'F') value = byte - 'A' + 10;
+    if (byte >= 'a' && byte <= 'f') value = byte - 'a' + 10;
+    return value < (1 << form.bits) ? value : -1;
+}
+
+int clamp_exponent(int exponent) {
+    return std::clamp(exponent, -decimal_exponent_limit, decimal_exponent_limit);
+}
+
+// The digits of an integer form from position at. Each digit shifts the accumulator before it
+// is added, and the limit is checked after: below the limit a shift cannot lose a bit.
+number_scan scan_integer(std::string_view text, std::size_t at, integer_form form) {
+    std::uint32_t accumulator = 0;
+    std::size_t end = at;
+    for (int digit; (digit = form_digit(byte_at(text, end), form)) >= 0;) {
+        accumulator = (accumulator << form.bits) + static_cast<std::uint32_t>(digit);
+        ++end;
+        if (accumulator >= form.limit) break;
+    }
+    if (end == at) return no_number; // a prefix alone is no number
+    return {end, false, static_cast<std::int32_t>(accumulator), false, 0, 0};
+}
+
+// The exponent part after an exponent letter at position at: moves scan.exponent and returns
+// where the number ends, or 0 when the exponent's value makes the text no number.
+std::size_t scan_exponent_part(std::string_view text, std::size_t at, number_scan& scan) {
+    bool minus = false;
+    std::size_t digits = at;
+    int sign = byte_at(text, at);
+    if ((sign == '+' || sign == '-') && is_digit(byte_at(text, at + 1))) {
+        minus = sign == '-';
+        digits = at + 1;
+    }
+    if (!is_digit(byte_at(text, digits))) return at; // the number ends after the letter
+    int value = 0;
+    std::size_t end = digits;
+    for (int byte; is_digit(byte = byte_at(text, end)); ++end) {
+        value = value * 10 + (byte - '0');
+        if (value > exponent_part_limit) return 0;
+    }
+    scan.exponent = clamp_exponent(scan.exponent + (minus ? -value : value));
+    return end;
+}
+
+// The decimal form from position at: sign, whole digits, fraction digits, exponent part.
+// Digits past the mantissa limit are never rounded in: whole ones only raise the exponent,
+// fraction ones are dropped.
+number_scan scan_decimal(std::string_view text, std::size_t at) {
+    number_scan scan{0, true, 0, false, 0, 0};
+    std::size_t end = at;
+    int byte = byte_at(text, end);
+    if (byte == '+' || byte == '-') {
+        scan.negative = byte == '-';
+        byte = byte_at(text, ++end);
+    }
+    if (byte != '.' && !is_digit(byte)) return no_number;
+    for (; is_digit(byte); byte = byte_at(text, ++end)) {
+        if (scan.mantissa < mantissa_limit)
+            scan.mantissa = scan.mantissa * 10 + static_cast<std::uint64_t>(byte - '0');
+        else
+            scan.exponent = clamp_exponent(scan.exponent + 1);
+    }
+    if (byte == '.') {
+        for (byte = byte_at(text, ++end); is_digit(byte); byte = byte_at(text, ++end)) {
+            if (scan.mantissa >= mantissa_limit) continue;
+            scan.mantissa = scan.mantissa * 10 + static_cast<std::uint64_t>(byte - '0');
+            scan.exponent = clamp_exponent(scan.exponent - 1);
+        }
+    }
+    if (byte == 'E' || byte == 'e' || byte == 'D' || byte == 'd') {
+        end = scan_exponent_part(text, end + 1, scan);
+        if (end == 0) return no_number;
+    }
+    scan.length = end;
+    return scan;
+}
+
+} // namespace
+
+number_scan scan_number(std::string_view text) {
+    std::size_t at = 0;
+    while (byte_at(text, at) == ' ') ++at;
+    switch (byte_at(text, at)) {
+    case -1: return no_number;
+    case '$': return scan_integer(text, at + 1, hexadecimal);
+    case '%': return scan_integer(text, at + 1, binary);
+    case '&':
+        switch (byte_at(text, at + 1)) {
+        case 'H':
+        case 'h': return scan_integer(text, at + 2, hexadecimal);
+        case 'X':
+        case 'x': return scan_integer(text, at + 2, binary);
+        case 'O':
+        case 'o':
+        case 'Q':
+        case 'q': return scan_integer(text, at + 2, octal);
+        default: return scan_integer(text, at + 1, hexadecimal); // "&1F", "&B": digits at once
+        }
+    default: return scan_decimal(text, at);
+    }
+}
+
+double decimal_value(bool negative, std::uint64_t mantissa, int exponent) {
+    if (mantissa == 0) return 0.0; // +0 whatever the sign
+    exponent = clamp_exponent(exponent);
+    int lead = std::countl_zero(mantissa);
+    wide_real w{false, mantissa << lead, 63 - lead};
+    if (exponent > 0) {
+        for (int i = 0; i < exponent; ++i) w = times_ten(w);
+    } else if (exponent < 0) {
+        wide_real power{false, std::uint64_t{1} << 63, 0};
+        for (int i = 0; i < -exponent; ++i) power = times_ten(power);
+        w = divide_53(w, power);
+    }
+    w.negative = negative;
+    return to_real(w);
+}
+
+double text_value(std::string_view text) {
+    number_scan scan = scan_number(text);
+    if (scan.length == 0) return 0.0;
+    if (!scan.decimal) return scan.integer_value;
+    return decimal_value(scan.negative, scan.mantissa, scan.exponent);
+}
+
+int numeric_length(std::string_view text) {
+    std::size_t length = scan_number(text).length;
+    return length > INT_MAX ? INT_MAX : static_cast<int>(length);
+}

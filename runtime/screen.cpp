@@ -1,0 +1,67 @@
+#include "screen.hpp"
+
+#include "cp437.hpp"
+
+#include <cerrno>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string buffered;
+long column = 0;
+bool screen_lost = false;
+
+// Large enough for any prompt and any drawing of the edited line.
+constexpr std::size_t buffer_limit = 8192;
+
+void count_columns(std::string_view bytes) {
+    for (unsigned char b : bytes) {
+        if (b == '\r' || b == '\n') {
+            // The terminal's usual newline translation returns to the first column on LF too.
+            column = 0;
+        } else if (b != '\a') {
+            ++column;
+        }
+    }
+}
+
+} // namespace
+
+void screen_text(std::string_view bytes) {
+    count_columns(bytes);
+    if (screen_lost) return;
+    buffered += cp437_screen_utf8(bytes);
+    if (bytes.find('\n') != std::string_view::npos || buffered.size() >= buffer_limit)
+        screen_flush();
+}
+
+void screen_control(std::string_view bytes) {
+    if (screen_lost) return;
+    buffered += bytes;
+    if (buffered.size() >= buffer_limit) screen_flush();
+}
+
+void screen_flush() {
+    std::size_t done = 0;
+    while (!screen_lost && done < buffered.size()) {
+        ssize_t put = write(1, buffered.data() + done, buffered.size() - done);
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Someone made the terminal non-blocking: wait until it takes more.
+            pollfd out{1, POLLOUT, 0};
+            poll(&out, 1, -1);
+        } else {
+            screen_lost = true;
+        }
+    }
+    buffered.clear();
+}
+
+long screen_column() {
+    return column;
+}

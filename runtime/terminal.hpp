@@ -1,0 +1,25 @@
+// The terminal behind standard input and output: raw mode for the line editor, and putting the
+// terminal back as it was on every way out.
+#pragma once
+
+#include <string>
+
+// True when the line editor can work: standard input and standard output are terminals.
+bool terminal_can_edit();
+// Edits one line of at most max_length bytes in place after the prompt; the terminal is in raw
+// mode only while it runs.
+std::string terminal_edit_line(int max_length);
+
+// Puts the terminal into raw mode: no echo, no line editing, no signals from keys, no flow
+// control, CR and LF kept apart.
+void terminal_enter_raw();
+// Puts the terminal back as it was before raw mode, and shows the cursor if the editor hid it.
+// Does nothing when the terminal is not changed; safe inside a signal handler.
+void terminal_restore();
+// Marks the cursor as hidden by the editor, so that terminal_restore shows it again.
+void terminal_cursor_hidden(bool hidden);
+// The width of the terminal on standard output in columns; 80 when it is not known.
+int terminal_width();
+// Installs handlers of the fatal signals that restore the terminal and then let the program die
+// of the signal as usual. Signals that are ignored or taken by someone else are left alone.
+void terminal_watch_signals();

@@ -1,0 +1,328 @@
+// The console seen from outside: splitting typed lines, answers taken from a pipe, the screen
+// text, and the error stop. The console driver program runs the operations.
+#include "console.hpp"
+#include "program_run.hpp"
+#include "test_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* console_driver = CONSOLE_DRIVER_PATH;
+
+// Runs the console driver with the given operations and standard input, in a fresh folder.
+run_result run_driver(const std::vector<std::string>& ops, const std::string& input) {
+    temp_dir folder;
+    std::string words;
+    for (const std::string& op : ops) words += op + "\n";
+    write_file(folder.file("driver_ops"), words);
+    return run_program(console_driver, {folder.path, input});
+}
+
+// The hex digits the driver reports for an answer.
+std::string hex(std::string_view bytes) {
+    std::string out;
+    for (unsigned char b : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", b);
+        out += digits;
+    }
+    return out;
+}
+
+std::string reports(const std::vector<std::string>& answers) {
+    std::string out;
+    for (const std::string& answer : answers) out += "answer " + hex(answer) + "\n";
+    return out;
+}
+
+// ---- splitting a typed line ----
+
+struct split_case {
+    std::string line;
+    std::string answer;
+    std::string pending;
+};
+
+TEST(SplitAnswer, CommasAndQuotes) {
+    const split_case cases[] = {
+        {"", "", ""},
+        {"A.RAW", "A.RAW", ""},
+        {"A.RAW,Y", "A.RAW", "Y"},
+        {"A.RAW,Y,N", "A.RAW", "Y,N"},
+        {"A,B,C", "A", "B,C"},
+        {"B,C", "B", "C"},
+        {"A,", "A", ""},
+        {",A", ",A", ""},
+        {",,A", ",", "A"},
+        {",", ",", ""},
+        {" a , b ", " a ", " b "},
+        {"a\"b", "a\"b", ""},
+        {"a\",b", "a\"", "b"},
+        {"room.raw", "room.raw", ""},
+        // quoted answers
+        {"\"a,b\"", "a,b", ""},
+        {"\"a,b\",Y", "a,b", "Y"},
+        {"\"a,b", "a,b", ""},
+        {"\"a\"b,c", "a\"b,c", ""},
+        {"\"x\"y\",z", "x\"y", "z"},
+        {"\"a\"\"", "a\"", ""},
+        {"\"a\",\"b\"", "a", "\"b\""},
+        {"\"\"", "", ""},
+        {"\"", "", ""},
+        {"\"\",x", "", "x"},
+        {"\",\"", ",", ""},
+        {"\",\",x", ",", "x"},
+        {"\",x", ",x", ""},
+        {"\" spaced \" ", " spaced \" ", ""},
+    };
+    for (const split_case& c : cases) {
+        answer_split split = split_answer(c.line);
+        EXPECT_EQ(split.answer, c.answer) << "line [" << c.line << "]";
+        EXPECT_EQ(split.pending, c.pending) << "line [" << c.line << "]";
+    }
+}
+
+TEST(SplitAnswer, BytesAboveAsciiStayAsTheyAre) {
+    answer_split split = split_answer("\x80\xFE,\xFF");
+    EXPECT_EQ(split.answer, "\x80\xFE");
+    EXPECT_EQ(split.pending, "\xFF");
+}
+
+// ---- input_answer with the left-over text ----
+
+TEST(InputAnswer, LeftOverTextAnswersTheNextQuestionsWithoutReadingOrEcho) {
+    run_result run = run_driver(
+        {"print", "Q1 ", "answer", "print", "Q2 ", "answer", "print", "Q3 ", "answer", "line", "."},
+        "A,B,C\nnot read\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, reports({"A", "B", "C"}));
+    EXPECT_EQ(visible_bytes(run.screen), visible_bytes("Q1 A,B,C\r\nQ2 Q3 .\r\n"));
+}
+
+TEST(InputAnswer, TheFileNameAndYesOnOneLine) {
+    run_result run = run_driver({"print", " Input RAW file: ", "answer", "print", "Make even? ",
+                                 "answer", "line", "", "line", "Converting..."},
+                                "A.RAW,Y,N\n");
+    EXPECT_EQ(run.errors, reports({"A.RAW", "Y"}));
+    EXPECT_EQ(visible_bytes(run.screen),
+              visible_bytes(" Input RAW file: A.RAW,Y,N\r\nMake even? \r\nConverting...\r\n"));
+}
+
+TEST(InputAnswer, AnEmptyLineLeavesNothingPending) {
+    run_result run = run_driver({"answer", "answer", "answer"}, "\nX,\n\n");
+    EXPECT_EQ(run.errors, reports({"", "X", ""}));
+}
+
+TEST(InputAnswer, AQuotedNameKeepsItsComma) {
+    run_result run = run_driver({"answer", "answer"}, "\"my,room.raw\",y\n");
+    EXPECT_EQ(run.errors, reports({"my,room.raw", "y"}));
+}
+
+// ---- answers from a pipe ----
+
+struct pipe_case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> answers; // one "answer" operation each
+    std::string screen;               // the echo
+};
+
+TEST(AnswersFromAPipe, LinesAsTyped) {
+    const std::string x300(300, 'x'), x255(255, 'x');
+    std::string e_acute300, square400, euro400;
+    for (int i = 0; i < 300; ++i) e_acute300 += "\xC3\xA9";
+    for (int i = 0; i < 400; ++i) square400 += "\xE2\x96\xA0";
+    for (int i = 0; i < 400; ++i) euro400 += "\xE2\x82\xAC";
+    const pipe_case cases[] = {
+        {"LF ends a line", "room\nn\n", {"room", "n"}, "room\r\nn\r\n"},
+        {"CR LF ends a line", "room\r\nn\r\n", {"room", "n"}, "room\r\nn\r\n"},
+        {"a lone CR stays", "a\rb\n", {"a\rb"}, "a\rb\r\n"},
+        {"one CR is dropped", "a\r\r\n", {"a\r"}, "a\r\r\n"},
+        {"cut to 255 bytes", x300 + "\ny\n", {x255, "y"}, x255 + "\r\ny\r\n"},
+        {"255 bytes stay", x255 + "\n", {x255}, x255 + "\r\n"},
+        {"UTF-8 letters",
+         "\xC3\x87\xE2\x96\xA0\xC3\xA9\n",
+         {"\x80\xFE\x82"},
+         "\xC3\x87\xE2\x96\xA0\xC3\xA9\r\n"},
+        {"a character the code page lacks",
+         "a\xE2\x82\xAC"
+         "b\n",
+         {"ab"},
+         "ab\r\n"},
+        {"bytes that are not UTF-8", "\xFF\xE9x\n", {"\xFF\xE9x"}, "\xC2\xA0\xCE\x98x\r\n"},
+        {"the cut counts code page bytes",
+         e_acute300 + "\n",
+         {std::string(255, '\x82')},
+         [] {
+             std::string s;
+             for (int i = 0; i < 255; ++i) s += "\xC3\xA9";
+             return s + "\r\n";
+         }()},
+        {"long UTF-8 lines are read in pieces",
+         "a" + square400 + "\n",
+         {"a" + std::string(254, '\xFE')},
+         [] {
+             std::string s = "a";
+             for (int i = 0; i < 254; ++i) s += "\xE2\x96\xA0";
+             return s + "\r\n";
+         }()},
+        {"dropped characters do not count", euro400 + "ok\n", {"ok"}, "ok\r\n"},
+        {"control bytes are shown as pictures",
+         "a\x1B\t\x01\n",
+         {"a\x1B\t\x01"},
+         "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\r\n"},
+        {"a last line without LF", "room", {"room"}, "room\r\n"},
+        {"the end of input", "room\n", {"room", "", ""}, "room\r\n\r\n\r\n"},
+        {"nothing at all", "", {""}, "\r\n"},
+    };
+    for (const pipe_case& c : cases) {
+        std::vector<std::string> ops;
+        for (std::size_t i = 0; i < c.answers.size(); ++i) ops.push_back("answer");
+        run_result run = run_driver(ops, c.input);
+        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(run.errors, reports(c.answers)) << c.what;
+        EXPECT_EQ(visible_bytes(run.screen), visible_bytes(c.screen)) << c.what;
+    }
+}
+
+TEST(AnswersFromAPipe, NothingAfterTheLineIsTakenFromTheInput) {
+    // The rest of a shared input belongs to whoever reads it next.
+    temp_dir folder;
+    write_file(folder.file("input"), "first\nsecond\n");
+    std::string command = std::string("{ ") + console_driver +
+                          " answer 2>/dev/null >/dev/null; cat; } < " + folder.file("input");
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string rest;
+    char buffer[256];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, out)) > 0;)
+        rest.append(buffer, got);
+    pclose(out);
+    EXPECT_EQ(rest, "second\n");
+}
+
+// ---- the screen ----
+
+TEST(Screen, CodePage437GoesOutAsUtf8) {
+    run_result run = run_driver({"line", "\\xFE No input file.", "print", "\\x80\\xE1\\xB0 "}, "");
+    EXPECT_EQ(visible_bytes(run.screen),
+              visible_bytes("\xE2\x96\xA0 No input file.\r\n\xC3\x87\xC3\x9F\xE2\x96\x91 "));
+}
+
+TEST(Screen, EveryByteOfPrintChar) {
+    struct char_case {
+        int byte;
+        std::string shown;
+    };
+    const char_case cases[] = {
+        {0, " "},        {7, "\a"},       {10, "\n"},      {13, "\r"},
+        {1, "\u263A"},   {9, "\u25CB"},   {27, "\u2190"},  {65, "A"},
+        {127, "\u2302"}, {128, "\u00C7"}, {254, "\u25A0"}, {255, "\u00A0"},
+    };
+    for (const char_case& c : cases) {
+        run_result run = run_driver({"char", std::to_string(c.byte)}, "");
+        EXPECT_EQ(visible_bytes(run.screen), visible_bytes(c.shown)) << "byte " << c.byte;
+    }
+}
+
+TEST(Screen, TextWithoutALineEndIsWrittenAtTheEnd) {
+    run_result run = run_driver({"print", "no line end"}, "");
+    EXPECT_EQ(run.screen, "no line end");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+// Runs the driver with its screen on a pipe whose reader is gone.
+int run_with_closed_screen(const std::vector<std::string>& ops, const std::string& errors_path) {
+    int screen_pipe[2];
+    if (pipe(screen_pipe) != 0) return -1;
+    close(screen_pipe[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, screen_pipe[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errors_path.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::vector<char*> argv{const_cast<char*>(console_driver)};
+    for (const std::string& op : ops) argv.push_back(const_cast<char*>(op.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int failed = posix_spawn(&child, console_driver, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(screen_pipe[1]);
+    if (failed) return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(Screen, AScreenThatCannotBeWrittenIsGivenUp) {
+    temp_dir folder;
+    int status = run_with_closed_screen(
+        {"line", "lost", "answer", "print", "lost too", "answer", "line", "end"},
+        folder.file("errors"));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(folder.file("errors")), reports({"", ""}));
+
+    status = run_with_closed_screen({"line", "lost", "error", "-13"}, folder.file("errors2"));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 243);
+    EXPECT_EQ(read_file(folder.file("errors2")), "VORTALINE Runtime Error -013");
+}
+
+// ---- the error stop ----
+
+TEST(RuntimeError, MessageAndExitStatus) {
+    struct error_case {
+        int number;
+        std::string message;
+        int status;
+    };
+    const error_case cases[] = {
+        {62, "VORTALINE Runtime Error  062", 62},    {-24, "VORTALINE Runtime Error -024", 232},
+        {2, "VORTALINE Runtime Error  002", 2},      {0, "VORTALINE Runtime Error  000", 0},
+        {-128, "VORTALINE Runtime Error -128", 128}, {127, "VORTALINE Runtime Error  127", 127},
+        {-13, "VORTALINE Runtime Error -013", 243},  {-28, "VORTALINE Runtime Error -028", 228},
+        {14, "VORTALINE Runtime Error  014", 14},    {-12, "VORTALINE Runtime Error -012", 244},
+    };
+    for (const error_case& c : cases) {
+        run_result run = run_driver(
+            {"print", "Converting...", "error", std::to_string(c.number), "line", "never"}, "");
+        EXPECT_EQ(run.errors, c.message) << c.number;
+        EXPECT_EQ(run.exit_status, c.status) << c.number;
+        EXPECT_EQ(run.screen, "Converting...") << c.number;
+    }
+}
+
+TEST(RuntimeError, TheScreenTextComesBeforeTheMessage) {
+    // Screen and errors on one pipe, as on a terminal: the order shows the flush.
+    std::string command = std::string(console_driver) +
+                          " print 'Converting...' line '' print '\\xFE x' error 62 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[256];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, out)) > 0;)
+        text.append(buffer, got);
+    int status = pclose(out);
+    EXPECT_EQ(visible_bytes(text),
+              visible_bytes("Converting...\r\n\xE2\x96\xA0 xVORTALINE Runtime Error  062"));
+    EXPECT_EQ(WEXITSTATUS(status), 62);
+}
+
+TEST(EndProgram, ExitsWithZeroAfterTheLastOutput) {
+    run_result run = run_driver({"line", "done", "end", "line", "never"}, "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.screen, "done\r\n");
+    EXPECT_EQ(run.errors, "");
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+#include "channels.hpp"
+#include "console.hpp"
+#include "file_names.hpp"
+#include "strings.hpp"
+#include "test_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// Each test runs in its own fresh folder, so that names are typed as a user types them.
+class file_names : public testing::Test {
+  protected:
+    temp_dir folder;
+    std::string previous;
+
+    void SetUp() override {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        previous = here;
+        ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    }
+    void TearDown() override {
+        close_all();
+        ASSERT_EQ(chdir(previous.c_str()), 0);
+    }
+
+    // The entries of a folder, sorted.
+    std::vector<std::string> entries(const std::string& path = ".") {
+        std::vector<std::string> names;
+        DIR* dir = opendir(path.c_str());
+        if (!dir) return names;
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+void make_folder(const std::string& path) {
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;
+}
+void make_link(const std::string& target, const std::string& path) {
+    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0) << path;
+}
+
+struct exists_row {
+    std::string name; // code page 437, as typed
+    bool expected;
+};
+
+TEST_F(file_names, file_exists_finds_ordinary_files_whatever_their_case) {
+    write_file("room.raw", "1 2 3\r\n");
+    write_file(".hidden", "x\r\n");
+    write_file("caf\xC3\xA9.raw", "x\r\n"); // e acute, stored as UTF-8
+    write_file("bad\xFF.raw", "x\r\n");     // a name that is not UTF-8 has no spelling here
+    make_folder("maps");
+    make_folder("sub");
+    write_file("sub/Deep.Raw", "x\r\n");
+    make_link("room.raw", "link.raw");
+    make_link("nowhere.raw", "dangling.raw");
+    make_link("maps", "dirlink");
+    make_link("/dev/null", "device.raw");
+    ASSERT_EQ(mkfifo("pipe.raw", 0644), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string socket_path = folder.file("sock.raw");
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    socket_path.copy(address.sun_path, socket_path.size());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const exists_row rows[] = {
+        {"ROOM.RAW", true},
+        {"room.raw", true},
+        {"Room.Raw", true},
+        {"ROOM", false},
+        {"ROOM.RA", false},
+        {"ROOM.RAW/", false},
+        {"MAPS", false}, // a folder
+        {"SUB", false},
+        {"SUB/DEEP.RAW", true},
+        {"sub/deep.raw", true},
+        {"./SUB/../ROOM.RAW", true},
+        {"SUB/NOPE.RAW", false},
+        {"NOSUCH/ROOM.RAW", false},
+        {"*.RAW", true},
+        {"*", true},
+        {"R??M.RAW", true},
+        {"r?o*", true},
+        {"R?M.RAW", false},
+        {"ROOM.RAW?", false},
+        {"*.MAP", false},
+        {"MAPS*", false}, // only the folder matches
+        {"SUB/*.RAW", true},
+        {"S*/DEEP.RAW", false}, // wildcards in the last component only
+        {".HIDDEN", true},      // a dot-name typed in full is found
+        {".hidden", true},
+        {"*HIDDEN", false}, // a wildcard never matches the leading dot
+        {"?HIDDEN", false},
+        {".H*", true},
+        {".*", true},
+        {"LINK.RAW", true},      // a link to a file is an ordinary file
+        {"DANGLING.RAW", false}, // a link to nothing
+        {"DIRLINK", false},
+        {"DEVICE.RAW", false},
+        {"PIPE.RAW", false},
+        {"PIP?.RAW", false},
+        {"SOCK.RAW", false},
+        {"CAF\x90.RAW", true}, // E acute in code page 437 finds the UTF-8 e acute
+        {"caf\x82.raw", true},
+        {"CAF?.RAW", true}, // ? stands for one letter, not one byte
+        {"CAF??.RAW", false},
+        {"caf\xC3\xA9.raw", false}, // UTF-8 bytes typed as code page 437 are other letters
+        {"BAD*", false},
+        {"", false},
+        {"ROOM.RAW\0X"s, false}, // a NUL cannot reach the system
+        {upper_case(folder.path) + "/ROOM.RAW", true},
+        {upper_case(folder.path) + "/R*", true},
+        {upper_case(folder.path) + "/SUB/*", true},
+        {"/", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(file_exists(row.name), row.expected) << visible_bytes(row.name);
+    close(sock);
+}
+
+TEST_F(file_names, file_exists_of_a_folder_that_cannot_be_read_is_false) {
+    EXPECT_FALSE(file_exists("NOSUCH/*"));
+    EXPECT_FALSE(file_exists("ROOM.RAW/*"));
+    write_file("room.raw", "x\r\n");
+    EXPECT_FALSE(file_exists("ROOM.RAW/*"));
+    EXPECT_FALSE(file_exists("ROOM.RAW/X"));
+}
+
+struct resolve_row {
+    std::string name;
+    std::string path;
+    bool found;
+};
+
+TEST_F(file_names, each_component_takes_the_exact_entry_else_the_first_in_byte_order) {
+    make_folder("Maps");
+    write_file("Maps/case.txt", "");
+    write_file("Maps/Case.txt", "");
+    write_file("Maps/CASE.txt", "");
+    write_file("Maps/caf\xC3\x89.raw", "");        // E acute capital
+    write_file("Maps/\xE2\x98\xBA.raw", "");       // the smiling face, the picture of byte 1
+    write_file("Maps/\xE4\xB8\xAD.raw", "");       // a letter code page 437 lacks
+    write_file("Maps/gr\xC3\xBC\xC3\x9F.raw", ""); // u umlaut and sharp s
+    make_folder("maps");
+    write_file("maps/only.txt", "");
+
+    const resolve_row rows[] = {
+        {"Maps/case.txt", "Maps/case.txt", true},
+        {"Maps/CASE.txt", "Maps/CASE.txt", true},
+        {"Maps/CASE.TXT", "Maps/CASE.txt", true}, // "CASE.txt" < "Case.txt" < "case.txt"
+        {"Maps/cAsE.TxT", "Maps/CASE.txt", true},
+        {"MAPS/CASE.TXT", "Maps/CASE.txt", true}, // the folder too: "Maps" < "maps"
+        {"maps/only.txt", "maps/only.txt", true},
+        {"MAPS/ONLY.TXT", "Maps/ONLY.TXT", false}, // the first folder is taken, not searched on
+        {"MAPS/caf\x82.RAW", "Maps/caf\xC3\x89.raw", true},
+        {"MAPS/\x01.RAW", "Maps/\xE2\x98\xBA.raw", true},
+        {"MAPS/GR\x9A\xE1.RAW", "Maps/gr\xC3\xBC\xC3\x9F.raw", true},
+        {"MAPS/?.RAW", "Maps/?.RAW", false}, // no wildcards here, and no spelling for the other
+        {"MAPS/NEW.MAP", "Maps/NEW.MAP", false},
+        {"NOSUCH/CASE.TXT", "NOSUCH/CASE.TXT", false},
+        {"./MAPS/../MAPS//CASE.TXT", "./Maps/../Maps//CASE.txt", true},
+        {"caf\x82/x", "caf\xC3\xA9/x", false}, // what is not found becomes UTF-8 as given
+        {"", "", false},
+        {"A\0B"s, "", false},
+    };
+    for (const auto& row : rows) {
+        resolved_name resolved = resolve_name(row.name);
+        EXPECT_EQ(resolved.path, row.path) << visible_bytes(row.name);
+        EXPECT_EQ(resolved.found, row.found) << visible_bytes(row.name);
+    }
+    resolved_name absolute = resolve_name(upper_case(folder.path) + "/MAPS/CASE.TXT");
+    EXPECT_TRUE(absolute.found);
+    EXPECT_EQ(absolute.path, folder.path + "/Maps/CASE.txt");
+}
+
+struct output_row {
+    std::vector<std::string> files; // made before the run
+    std::string input_name;         // opened on channel 1, or "" for none
+    std::string output_name;        // opened on channel 2
+    std::string written;            // the path that must hold the output afterwards
+    std::vector<std::string> after; // every entry of the folder afterwards
+};
+
+TEST_F(file_names, a_new_output_file_follows_the_case_of_the_found_input) {
+    const output_row rows[] = {
+        {{"room.raw"}, "ROOM.RAW", "ROOM.MAP", "room.map", {"room.map", "room.raw"}},
+        {{"Room.raw"}, "ROOM.RAW", "ROOM.MAP", "Room.map", {"Room.map", "Room.raw"}},
+        {{"ROOM.RAW"}, "ROOM.RAW", "ROOM.MAP", "ROOM.MAP", {"ROOM.MAP", "ROOM.RAW"}},
+        {{"room.Raw"}, "ROOM.RAW", "ROOM.MAP", "room.MAP", {"room.MAP", "room.Raw"}},
+        {{"room.1"}, "ROOM.1", "ROOM.MAP", "room.MAP", {"room.1", "room.MAP"}}, // no small letter
+        {{"room"}, "ROOM", "ROOM.MAP", "room.map", {"room", "room.map"}},
+        {{"ROOM"}, "ROOM", "ROOM.MAP", "ROOM.MAP", {"ROOM", "ROOM.MAP"}},
+        {{"Room"}, "ROOM", "ROOM.MAP", "Room.MAP", {"Room", "Room.MAP"}},
+        {{"scene.v2.raw"}, "SCENE.V2.RAW", "SCENE.MAP", "scene.map", {"scene.map", "scene.v2.raw"}},
+        {{"room.map"}, "ROOM.MAP", "ROOM.RAW", "room.raw", {"room.map", "room.raw"}},
+        {{"caf\xC3\xA9.raw"},
+         "CAF\x90.RAW",
+         "CAF\x90.MAP",
+         "caf\xC3\xA9.map",
+         {"caf\xC3\xA9.map", "caf\xC3\xA9.raw"}},
+        {{"\xC3\xA9t\xC3\xA9.raw"},
+         "\x90T\x90.RAW",
+         "\x90T\x90.MAP",
+         "\xC3\xA9t\xC3\xA9.map",
+         {"\xC3\xA9t\xC3\xA9.map", "\xC3\xA9t\xC3\xA9.raw"}},
+        // An existing output of any case is reused, never doubled.
+        {{"room.raw", "Room.MAP"}, "ROOM.RAW", "ROOM.MAP", "Room.MAP", {"Room.MAP", "room.raw"}},
+        {{"room.raw", "ROOM.map", "room.MAP"},
+         "ROOM.RAW",
+         "ROOM.MAP",
+         "ROOM.map",
+         {"ROOM.map", "room.MAP", "room.raw"}},
+        // Without a matching input the last component is made as given.
+        {{}, "", "NEW.MAP", "NEW.MAP", {"NEW.MAP"}},
+        {{"room.raw"}, "ROOM.RAW", "OTHER.MAP", "OTHER.MAP", {"OTHER.MAP", "room.raw"}},
+        {{"room.raw"}, "ROOM.RAW", "ROOMS.MAP", "ROOMS.MAP", {"ROOMS.MAP", "room.raw"}},
+        {{"room"}, "ROOM", "ROOMMAP", "ROOMMAP", {"ROOMMAP", "room"}},
+    };
+    for (const auto& row : rows) {
+        temp_dir run;
+        ASSERT_EQ(chdir(run.path.c_str()), 0);
+        for (const auto& name : row.files) write_file(name, "old contents");
+        if (!row.input_name.empty()) open_input(1, row.input_name);
+        open_output(2, row.output_name);
+        write_channel(2, "new\r\n");
+        close_all();
+        EXPECT_EQ(read_file(row.written), "new\r\n") << visible_bytes(row.output_name);
+        EXPECT_EQ(entries(), row.after) << visible_bytes(row.output_name);
+        ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    }
+}
+
+TEST_F(file_names, a_new_output_file_in_a_path_takes_the_found_folders) {
+    make_folder("old.1");
+    write_file("old.1/room.raw", "x\r\n");
+    make_folder("Maps");
+    write_file("Maps/Room.raw", "x\r\n");
+
+    // The first "." of the whole path counts, also in a folder's name.
+    open_input(1, "OLD.1/ROOM.RAW");
+    open_output(2, "OLD.MAP");
+    close_all();
+    EXPECT_TRUE(path_exists("old.map"));
+
+    open_input(1, "MAPS/ROOM.RAW");
+    open_output(2, "MAPS/ROOM.MAP");
+    close_all();
+    EXPECT_TRUE(path_exists("Maps/Room.map"));
+
+    open_output(2, "MAPS/NEW.MAP");
+    close_all();
+    EXPECT_TRUE(path_exists("Maps/NEW.MAP"));
+
+    if (folder.path.find('.') != std::string::npos) return; // the first "." would be elsewhere
+    std::string absolute = upper_case(folder.path);
+    open_input(1, absolute + "/MAPS/ROOM.RAW");
+    open_output(2, absolute + "/MAPS/ROOM.RAW.MAP");
+    close_all();
+    EXPECT_TRUE(path_exists("Maps/Room.raw.map"));
+}
+
+TEST(path_after_input, takes_only_the_input_first_part_and_plain_letters) {
+    EXPECT_EQ(path_after_input("ROOM.MAP", "ROOM.RAW", "room.raw"), "room.map");
+    EXPECT_EQ(path_after_input("room.map", "ROOM.RAW", "Room.raw"), "Room.map");
+    EXPECT_EQ(path_after_input("ROOM.MAP", "ROOM", "a.b/room"), "a.b/room.map");
+    EXPECT_EQ(path_after_input("ROOM.", "ROOM.RAW", "room.raw"), "");
+    EXPECT_EQ(path_after_input("ROOM.X/Y", "ROOM.RAW", "room.raw"), "");
+    EXPECT_EQ(path_after_input("OTHER.MAP", "ROOM.RAW", "room.raw"), "");
+    EXPECT_EQ(path_after_input("ROOMX", "ROOM", "room"), "");
+}
+
+TEST_F(file_names, same_file_sees_links_and_case) {
+    write_file("room.raw", "x\r\n");
+    write_file("other.raw", "x\r\n");
+    ASSERT_EQ(link("room.raw", "hard.map"), 0);
+    make_link("room.raw", "soft.map");
+    make_link("sub", "dirlink");
+    make_folder("sub");
+    ASSERT_EQ(link("room.raw", "sub/ROOM.MAP"), 0);
+
+    EXPECT_TRUE(same_file("ROOM.RAW", "HARD.MAP"));
+    EXPECT_TRUE(same_file("ROOM.RAW", "SOFT.MAP"));
+    EXPECT_TRUE(same_file("ROOM.RAW", "room.raw"));
+    EXPECT_TRUE(same_file("ROOM.RAW", "DIRLINK/ROOM.MAP"));
+    EXPECT_TRUE(same_file("ROOM.RAW", upper_case(folder.path) + "/SUB/../ROOM.RAW"));
+    EXPECT_FALSE(same_file("ROOM.RAW", "OTHER.RAW"));
+    EXPECT_FALSE(same_file("ROOM.RAW", "ROOM.MAP"));
+    EXPECT_FALSE(same_file("NONE.RAW", "NONE.RAW"));
+    EXPECT_FALSE(same_file("", ""));
+}
+
+TEST_F(file_names, long_names_are_used_whole) {
+    // Two names that agree in their first 240 characters are two files.
+    std::string stem(240, 'a');
+    make_folder(std::string(200, 'd'));
+    std::string inner = std::string(200, 'd') + "/" + stem;
+    write_file(inner + "x.raw", "input\r\n");
+    std::string typed = upper_case(inner);
+    ASSERT_GT(typed.size(), 240u);
+    EXPECT_TRUE(file_exists(typed + "X.RAW"));
+    EXPECT_FALSE(file_exists(typed + "Y.RAW"));
+    EXPECT_TRUE(file_exists(typed + "?.RAW"));
+    EXPECT_FALSE(same_file(typed + "X.RAW", typed + "Y.RAW"));
+
+    open_input(1, typed + "X.RAW");
+    EXPECT_EQ(read_line(1), "input");
+    open_output(2, typed + "Y.RAW");
+    write_channel(2, "output\r\n");
+    close_all();
+    EXPECT_EQ(read_file(inner + "x.raw"), "input\r\n");
+    EXPECT_EQ(read_file(std::string(200, 'd') + "/" + upper_case(stem) + "Y.RAW"), "output\r\n");
+
+    // A component longer than the system allows names nothing, without harm.
+    EXPECT_FALSE(file_exists(std::string(300, 'A')));
+    EXPECT_FALSE(file_exists(std::string(300, 'A') + "*"));
+}
+
+} // namespace
