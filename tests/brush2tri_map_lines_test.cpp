@@ -86,10 +86,10 @@ const map_row map_rows[] = {
     {"a brush's { right after its entity's {",
      {"{", "{", plane_a, "}", "{", plane_b, "}", "}"},
      {"Brush0", tri_a, "Brush1", tri_b}},
-    {"three { in a row: the third opens the brush",
+    // Every other line after an entity's "{" gives the same RAW file as when it was consumed.
+    {"three { in a row: the third opens the brush, as before",
      {"{", "{", "{", "// BRUSH NAME 'Deep'", plane_a, "}", "}", "}"},
      {"Deep", tri_a}},
-    // Every other line after an entity's "{" gives the same RAW file as when it was consumed.
     {"an empty line after an entity's {", {"{", "", "{", plane_a, "}", "}"}, {"Brush0", tri_a}},
     {"a key/value line after an entity's {, even one that mentions BRUSH NAME",
      {"{", "\"note\" \"BRUSH NAME 'X'\"", "{", plane_a, "}", "}"},
