@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static_assert(sizeof(off_t) >= 8, "positions past 4 GiB need 64-bit file offsets");
+
 namespace {
 
 constexpr int channel_count = 100;

@@ -17,10 +17,8 @@ namespace {
 // What was left of the last typed line after its separating comma.
 std::string pending_answer_text;
 
-// The number of the error stop under way, so that a failure while closing the channels for it
-// does not write a second message.
-bool stopping = false;
-int stop_number = 0;
+// How many error stops are under way: closing the channels for one may raise a second.
+int stopping = 0;
 
 // Converts raw except a UTF-8 character that may still be incomplete at its end (a lead byte
 // and at most two continuation bytes), which stays in raw.
@@ -156,14 +154,14 @@ void end_program() {
 }
 
 void runtime_error(int number) {
-    if (stopping) {
-        // Closing the channels for the first error failed too: finish closing them quietly.
-        close_all();
+    // close_all below reports output it could not write by stopping again, once every channel is
+    // closed: that second message is shown too and its number, the later failure, is the status.
+    // Nothing is open by then, so the stops cannot go on without end; the guard makes sure.
+    if (stopping > 1) {
         terminal_restore();
-        std::_Exit(stop_number & 0xFF);
+        std::_Exit(number & 0xFF);
     }
-    stopping = true;
-    stop_number = number;
+    ++stopping;
     screen_flush();
     char message[] = "VORTALINE Runtime Error 0000";
     int magnitude = number < 0 ? -number : number;

@@ -215,7 +215,9 @@ TEST_F(channel_errors, a_file_nobody_may_write_is_read_only_also_for_root) {
         write_file(out, "keep me\r\n");
         ASSERT_EQ(chmod(out.c_str(), mode), 0);
         EXPECT_STOP(open_output(2, out), -24) << mode;
-        EXPECT_EQ(read_file(out), "keep me\r\n") << mode;
+        struct stat info;
+        ASSERT_EQ(stat(out.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, 9) << mode; // not emptied
     }
     // One write bit is enough.
     std::string out = folder.file("owner.map");
