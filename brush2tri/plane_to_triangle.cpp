@@ -2,10 +2,8 @@
 
 #include "channel_numbers.hpp"
 #include "console.hpp"
-#include "strings.hpp"
 
 #include <cstddef>
-#include <cstdint>
 
 namespace brush2tri {
 
@@ -22,25 +20,32 @@ std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     }
     if (closing < 3) return std::nullopt;
 
-    // Keep the third ")" and the character after it; the texture part goes.
-    std::string groups = trim_spaces(left_text(plane_line, static_cast<std::uint16_t>(third + 2)));
-
-    // The parentheses are deleted, not replaced: groups written without spaces run together.
-    std::string numbers;
-    for (char c : groups)
-        if (c != '(' && c != ')') numbers += c;
-    numbers = trim_spaces(numbers);
-
-    // Only the space byte is collapsed; a tab stays wherever it stands.
-    std::string triangle;
-    for (std::size_t k = 0; k < numbers.size(); ++k)
-        if (k == 0 || numbers[k] != ' ' || numbers[k - 1] != ' ') triangle += numbers[k];
+    // Keep the third ")" and the character after it; the texture part goes. Then, in one pass:
+    // the parentheses are deleted (not replaced, so groups written without spaces run
+    // together), spaces at both ends are dropped and every run of spaces becomes one space.
+    // Only the space byte counts; a tab stays wherever it stands.
+    std::string_view groups = plane_line.substr(0, third + 2);
+    std::string triangle(groups.size(), ' ');
+    std::size_t length = 0;
+    bool space_before = false;
+    for (char c : groups) {
+        if (c == '(' || c == ')') continue;
+        if (c == ' ') {
+            space_before = length > 0;
+            continue;
+        }
+        if (space_before) triangle[length++] = ' ';
+        triangle[length++] = c;
+        space_before = false;
+    }
+    triangle.resize(length);
     return triangle;
 }
 
 void write_triangle(std::string_view plane_line) {
     std::optional<std::string> triangle = plane_to_triangle(plane_line);
-    if (triangle) print_line(to_channel(raw_channel), trim_spaces(*triangle));
+    // The text has no space at either end already.
+    if (triangle) print_line(to_channel(raw_channel), *triangle);
 }
 
 } // namespace brush2tri

@@ -1,11 +1,14 @@
 #include "plane_to_triangle.hpp"
 
 #include "brush2tri_run.hpp"
+#include "strings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,54 @@ TEST(plane_to_triangle, the_third_closing_parenthesis_is_looked_for_before_the_l
     EXPECT_EQ(brush2tri::plane_to_triangle(")))"), std::nullopt);
     EXPECT_EQ(brush2tri::plane_to_triangle(")))x"), "x");
     EXPECT_EQ(brush2tri::plane_to_triangle(""), std::nullopt);
+}
+
+// The extraction step by step, each step on its own with the string operations: the slow and
+// plain form against which the one-pass form of the program is checked.
+std::optional<std::string> step_by_step(const std::string& line) {
+    int length = static_cast<int>(line.size()), count = 0, position = 0;
+    for (int k = 1; k < length && count < 3; ++k) {
+        if (mid_text(line, static_cast<std::int16_t>(k), 1) == ")") ++count;
+        position = k;
+    }
+    if (count < 3) return std::nullopt;
+    std::string kept = trim_spaces(left_text(line, static_cast<std::uint16_t>(position + 1)));
+    std::string deleted;
+    for (char c : kept)
+        if (c != '(' && c != ')') deleted += c;
+    std::string stripped = trim_spaces(deleted);
+    std::string collapsed;
+    for (std::size_t k = 0; k < stripped.size(); ++k)
+        if (k == 0 || stripped[k] != ' ' || stripped[k - 1] != ' ') collapsed += stripped[k];
+    return trim_spaces(collapsed);
+}
+
+TEST(plane_to_triangle, agrees_with_the_steps_on_every_short_line) {
+    const std::string alphabet = "( )1\t";
+    for (int length = 0; length <= 7; ++length) {
+        std::vector<int> digits(static_cast<std::size_t>(length), 0);
+        for (;;) {
+            std::string line;
+            for (int d : digits) line += alphabet[static_cast<std::size_t>(d)];
+            ASSERT_EQ(brush2tri::plane_to_triangle(line), step_by_step(line))
+                << visible_bytes(line);
+            std::size_t k = 0;
+            while (k < digits.size() && ++digits[k] == static_cast<int>(alphabet.size()))
+                digits[k++] = 0;
+            if (k == digits.size()) break;
+        }
+    }
+}
+
+TEST(plane_to_triangle, agrees_with_the_steps_on_long_random_lines) {
+    const std::string alphabet = "(((   )))-12.5e\tx";
+    std::mt19937 random(7);
+    for (int n = 0; n < 20000; ++n) {
+        std::string line = "(";
+        std::size_t length = random() % 261;
+        while (line.size() < length) line += alphabet[random() % alphabet.size()];
+        ASSERT_EQ(brush2tri::plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
+    }
 }
 
 // The same table through the program: each plane line alone in a brush of a world entity.
