@@ -51,7 +51,9 @@ int clamp_exponent(int exponent) {
 number_scan scan_integer(std::string_view text, std::size_t at, integer_form form) {
     std::uint32_t accumulator = 0;
     std::size_t end = at;
-    for (int digit; (digit = form_digit(byte_at(text, end), form)) >= 0;) {
+    for (;;) {
+        int digit = form_digit(byte_at(text, end), form);
+        if (digit < 0) break;
         accumulator = (accumulator << form.bits) + static_cast<std::uint32_t>(digit);
         ++end;
         if (accumulator >= form.limit) break;
@@ -60,9 +62,16 @@ number_scan scan_integer(std::string_view text, std::size_t at, integer_form for
     return {end, false, static_cast<std::int32_t>(accumulator), false, 0, 0};
 }
 
-// The exponent part after an exponent letter at position at: moves scan.exponent and returns
-// where the number ends, or 0 when the exponent's value makes the text no number.
-std::size_t scan_exponent_part(std::string_view text, std::size_t at, number_scan& scan) {
+// What an exponent part gives: where the number ends and the signed value to add to the
+// decimal exponent; valid is false when the value makes the whole text no number.
+struct exponent_part {
+    std::size_t end;
+    int value;
+    bool valid;
+};
+
+// The exponent part after an exponent letter, from position at.
+exponent_part scan_exponent_part(std::string_view text, std::size_t at) {
     bool minus = false;
     std::size_t digits = at;
     int sign = byte_at(text, at);
@@ -70,15 +79,15 @@ std::size_t scan_exponent_part(std::string_view text, std::size_t at, number_sca
         minus = sign == '-';
         digits = at + 1;
     }
-    if (!is_digit(byte_at(text, digits))) return at; // the number ends after the letter
+    if (!is_digit(byte_at(text, digits))) return {at, 0, true}; // the number ends after the letter
     int value = 0;
     std::size_t end = digits;
-    for (int byte; is_digit(byte = byte_at(text, end)); ++end) {
-        value = value * 10 + (byte - '0');
-        if (value > exponent_part_limit) return 0;
+    while (is_digit(byte_at(text, end))) {
+        value = value * 10 + (byte_at(text, end) - '0');
+        if (value > exponent_part_limit) return {end, 0, false};
+        ++end;
     }
-    scan.exponent = clamp_exponent(scan.exponent + (minus ? -value : value));
-    return end;
+    return {end, minus ? -value : value, true};
 }
 
 // The decimal form from position at: sign, whole digits, fraction digits, exponent part.
@@ -107,8 +116,10 @@ number_scan scan_decimal(std::string_view text, std::size_t at) {
         }
     }
     if (byte == 'E' || byte == 'e' || byte == 'D' || byte == 'd') {
-        end = scan_exponent_part(text, end + 1, scan);
-        if (end == 0) return no_number;
+        exponent_part part = scan_exponent_part(text, end + 1);
+        if (!part.valid) return no_number;
+        scan.exponent = clamp_exponent(scan.exponent + part.value);
+        end = part.end;
     }
     scan.length = end;
     return scan;

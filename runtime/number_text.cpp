@@ -28,8 +28,14 @@ struct decimal_digits {
 // |v| as R * 10^(point - 1) with R about 1 to 10: a large value is divided by a power of
 // ten, a small one is multiplied by tens and then divided by ten. Both ways end in a 53-bit
 // quotient, and the written digits keep its rounding.
-void scale(wide_real x, wide_real& r, int& point) {
+struct scaled {
+    wide_real r;
+    int point;
+};
+
+scaled scale(wide_real x) {
     wide_real q;
+    int point;
     if (x.exponent >= 0) {
         // Only the binary exponents are compared, so the power may be one ten too large;
         // the R < 1 step below takes that back.
@@ -50,17 +56,18 @@ void scale(wide_real x, wide_real& r, int& point) {
         q = divide_53(x, wide_ten);
         point = 1 - n;
     }
-    r = times_ten(q);
+    return {times_ten(q), point};
 }
 
 // The seventeen digits of |v| (v not zero), or "1" and sixteen zeros when R is nearly ten.
 decimal_digits seventeen_digits(double v) {
     wide_real x = wide_of_real(v);
     x.negative = false;
-    wide_real r;
+    scaled s = scale(x);
+    wide_real r = s.r;
     decimal_digits d{};
     d.count = digit_count;
-    scale(x, r, d.point);
+    d.point = s.point;
     for (;;) {
         if (r.exponent > 3 || (r.exponent == 3 && r.significand >= nearly_ten)) {
             d.digit[0] = 1; // the rest are zero already
@@ -81,7 +88,7 @@ decimal_digits seventeen_digits(double v) {
 }
 
 // Rounds to 15 digits on the 16th alone (the 17th plays no part), then drops trailing zeros.
-void round_to_15(decimal_digits& d) {
+decimal_digits round_to_15(decimal_digits d) {
     d.count = kept_digits;
     if (d.digit[kept_digits] >= 5) {
         int i = kept_digits - 1;
@@ -94,43 +101,59 @@ void round_to_15(decimal_digits& d) {
         }
     }
     while (d.count > 1 && d.digit[d.count - 1] == 0) --d.count;
+    return d;
 }
 
-void append_digits(std::string& text, const decimal_digits& d, int from, int to) {
-    for (int i = from; i < to; ++i) text += static_cast<char>('0' + d.digit[i]);
+// The text is built in place and copied out once; the longest has 23 bytes.
+struct text_buffer {
+    char bytes[24];
+    int length;
+};
+
+void put(text_buffer& text, char c) {
+    text.bytes[text.length++] = c;
+}
+
+void put_digits(text_buffer& text, const decimal_digits& d, int from, int to) {
+    for (int i = from; i < to; ++i) put(text, static_cast<char>('0' + d.digit[i]));
+}
+
+void put_zeros(text_buffer& text, int count) {
+    for (int i = 0; i < count; ++i) put(text, '0');
 }
 
 // Plain from 10^-6 up to below 10^12, else one digit, a point and a signed three-digit exponent.
 std::string layout(bool negative, const decimal_digits& d) {
-    std::string text;
-    text.reserve(23);
-    if (negative) text += '-';
+    text_buffer text{{}, 0};
+    if (negative) put(text, '-');
     if (d.point >= -5 && d.point <= 12) {
         if (d.point >= 1) {
-            append_digits(text, d, 0, std::min(d.point, d.count));
-            if (d.point > d.count) text.append(static_cast<std::size_t>(d.point - d.count), '0');
+            put_digits(text, d, 0, std::min(d.point, d.count));
+            put_zeros(text, d.point - d.count);
             if (d.count > d.point) {
-                text += '.';
-                append_digits(text, d, d.point, d.count);
+                put(text, '.');
+                put_digits(text, d, d.point, d.count);
             }
         } else {
-            text += "0.";
-            text.append(static_cast<std::size_t>(-d.point), '0');
-            append_digits(text, d, 0, d.count);
+            put(text, '0');
+            put(text, '.');
+            put_zeros(text, -d.point);
+            put_digits(text, d, 0, d.count);
         }
-        return text;
+    } else {
+        put_digits(text, d, 0, 1);
+        put(text, '.');
+        if (d.count == 1) put(text, '0');
+        put_digits(text, d, 1, d.count);
+        int e = d.point - 1;
+        put(text, 'E');
+        put(text, e < 0 ? '-' : '+');
+        int magnitude = e < 0 ? -e : e; // at most 324 for a double
+        put(text, static_cast<char>('0' + magnitude / 100 % 10));
+        put(text, static_cast<char>('0' + magnitude / 10 % 10));
+        put(text, static_cast<char>('0' + magnitude % 10));
     }
-    append_digits(text, d, 0, 1);
-    text += '.';
-    if (d.count == 1) text += '0';
-    append_digits(text, d, 1, d.count);
-    int e = d.point - 1;
-    text += e < 0 ? "E-" : "E+";
-    int magnitude = e < 0 ? -e : e; // at most 324 for a double
-    text += static_cast<char>('0' + magnitude / 100 % 10);
-    text += static_cast<char>('0' + magnitude / 10 % 10);
-    text += static_cast<char>('0' + magnitude % 10);
-    return text;
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }
 
 } // namespace
@@ -139,9 +162,7 @@ std::string real_text(double v) {
     if (v == 0) return "0";
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
-    decimal_digits d = seventeen_digits(v);
-    round_to_15(d);
-    return layout(v < 0, d);
+    return layout(v < 0, round_to_15(seventeen_digits(v)));
 }
 
 double round_whole(double v) {

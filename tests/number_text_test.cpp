@@ -241,7 +241,10 @@ TEST(text_value, overflow_stops_with_error_2) {
 
 TEST(text_value, large_values_below_the_overflow) {
     EXPECT_EQ(text_value("1.7E308"), text_value("17E307"));
-    EXPECT_GT(text_value("1.7976931348623157E308"), 1.79769313486231e308);
+    // The nearest double is the largest; the truncated powers of ten may land one below it.
+    EXPECT_GE(text_value("1.7976931348623157E308"), one_below(std::numeric_limits<double>::max()));
+    EXPECT_LE(text_value("-1.7976931348623157E308"),
+              -one_below(std::numeric_limits<double>::max()));
     EXPECT_EQ(text_value("$7FFFFFFF"), 2147483647);
     EXPECT_EQ(bits_of(decimal_value(true, 5, -1'000'000)), bits_of(minus_zero));
 }
