@@ -1,24 +1,22 @@
-#include "conversion.hpp"
+#include "brush2tri_conversion.hpp"
 
-#include "channel_numbers.hpp"
+#include "brush2tri_channels.hpp"
+#include "brush2tri_dialogue.hpp"
 #include "channels.hpp"
 #include "console.hpp"
-#include "dialogue.hpp"
 #include "map_lines.hpp"
 #include "strings.hpp"
 
-namespace brush2tri {
-
-void run_conversion() {
+void brush2tri_conversion() {
     map_reader_state.in_brush = false;
-    open_input(map_channel, input_name);
+    open_input(map_channel, map_file_name);
     // An empty MAP file leaves the RAW file as it was: it is not even created.
     if (file_length(map_channel) == 0) {
         print_line(screen, concat(char_text(0xFE), " This file is empty!"));
         close_all();
         return;
     }
-    open_output(raw_channel, output_name);
+    open_output(raw_channel, raw_file_name);
     print_line(screen, "Converting...");
     // The end test follows every interpretation, which may itself have read a line ahead.
     do {
@@ -26,5 +24,3 @@ void run_conversion() {
     } while (!end_of_file(map_channel));
     close_all();
 }
-
-} // namespace brush2tri

@@ -1,13 +1,11 @@
 #include "map_lines.hpp"
 
-#include "channel_numbers.hpp"
+#include "brush2tri_channels.hpp"
 #include "channels.hpp"
 #include "console.hpp"
 #include "number_text.hpp"
 #include "plane_to_triangle.hpp"
 #include "strings.hpp"
-
-namespace brush2tri {
 
 map_reader map_reader_state{false, std::string(), false, 0, 0};
 
@@ -81,5 +79,3 @@ void interpret_map_line(std::string_view line) {
         plane_line(stripped);
     }
 }
-
-} // namespace brush2tri

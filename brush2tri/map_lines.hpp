@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-namespace brush2tri {
-
 struct map_reader {
     bool in_brush;               // a brush is open; its plane lines are converted
     std::string brush_name;      // the name for the current or the next brush; empty: none yet
@@ -24,5 +22,3 @@ extern map_reader map_reader_state;
 std::string name_in_comment(std::string_view line);
 // Interprets one line read from the MAP file; may read ahead one line and write to the RAW file.
 void interpret_map_line(std::string_view line);
-
-} // namespace brush2tri

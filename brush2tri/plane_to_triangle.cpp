@@ -1,11 +1,9 @@
 #include "plane_to_triangle.hpp"
 
-#include "channel_numbers.hpp"
+#include "brush2tri_channels.hpp"
 #include "console.hpp"
 
 #include <cstddef>
-
-namespace brush2tri {
 
 std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     // The third ")" is looked for among all characters but the last, so that the one character
@@ -47,5 +45,3 @@ void write_triangle(std::string_view plane_line) {
     // The text has no space at either end already.
     if (triangle) print_line(to_channel(raw_channel), *triangle);
 }
-
-} // namespace brush2tri

@@ -170,7 +170,7 @@ TEST(name_in_comment, text_strictly_between_the_first_and_the_last_quote) {
         {"// BRUSH NAME", ""},
         {"/'a'b'c'", "a'b'c"},
     };
-    for (const name_row& row : rows) EXPECT_EQ(brush2tri::name_in_comment(row.line), row.name);
+    for (const name_row& row : rows) EXPECT_EQ(name_in_comment(row.line), row.name);
 }
 
 } // namespace

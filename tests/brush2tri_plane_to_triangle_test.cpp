@@ -56,14 +56,14 @@ const plane_row plane_rows[] = {
 
 TEST(plane_to_triangle, table_of_plane_lines) {
     for (const plane_row& row : plane_rows)
-        EXPECT_EQ(brush2tri::plane_to_triangle(row.plane_line), row.triangle) << row.what;
+        EXPECT_EQ(plane_to_triangle(row.plane_line), row.triangle) << row.what;
 }
 
 TEST(plane_to_triangle, the_third_closing_parenthesis_is_looked_for_before_the_last_byte) {
     // Three ")" and nothing else: the last one is never looked at.
-    EXPECT_EQ(brush2tri::plane_to_triangle(")))"), std::nullopt);
-    EXPECT_EQ(brush2tri::plane_to_triangle(")))x"), "x");
-    EXPECT_EQ(brush2tri::plane_to_triangle(""), std::nullopt);
+    EXPECT_EQ(plane_to_triangle(")))"), std::nullopt);
+    EXPECT_EQ(plane_to_triangle(")))x"), "x");
+    EXPECT_EQ(plane_to_triangle(""), std::nullopt);
 }
 
 // The extraction step by step, each step on its own with the string operations: the slow and
@@ -93,8 +93,7 @@ TEST(plane_to_triangle, agrees_with_the_steps_on_every_short_line) {
         for (;;) {
             std::string line;
             for (int d : digits) line += alphabet[static_cast<std::size_t>(d)];
-            ASSERT_EQ(brush2tri::plane_to_triangle(line), step_by_step(line))
-                << visible_bytes(line);
+            ASSERT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
             std::size_t k = 0;
             while (k < digits.size() && ++digits[k] == static_cast<int>(alphabet.size()))
                 digits[k++] = 0;
@@ -110,7 +109,7 @@ TEST(plane_to_triangle, agrees_with_the_steps_on_long_random_lines) {
         std::string line = "(";
         std::size_t length = random() % 261;
         while (line.size() < length) line += alphabet[random() % alphabet.size()];
-        ASSERT_EQ(brush2tri::plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
+        ASSERT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
     }
 }
 
