@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,16 +145,17 @@ TEST(brush2tri_program, a_brush_right_after_its_entity_is_not_lost) {
 }
 
 TEST(brush2tri_program, counter_names_wrap_after_32767) {
-    std::string map = "{\r\n" + world + "\r\n";
-    for (int k = 0; k <= 32769; ++k) map += "{\r\n" + plane_a + "\r\n}\r\n";
+    std::string map = "{\r\n" + world + "\r\n", raw;
+    for (int k = 0; k < 32770; ++k) {
+        map += "{\r\n" + plane_a + "\r\n}\r\n";
+        raw += "Brush" + std::to_string(k < 32768 ? k : k - 65536) + "\r\n" + tri_a + "\r\n";
+    }
     map += "}\r\n";
     conversion_result got = convert_map(map);
-    ASSERT_EQ(got.run.exit_status, 0);
-    std::string tail = crlf_lines(
-        {"Brush32766", tri_a, "Brush32767", tri_a, "Brush-32768", tri_a, "Brush-32767", tri_a});
-    ASSERT_GE(got.raw.size(), tail.size());
-    EXPECT_EQ(got.raw.substr(got.raw.size() - tail.size()), tail);
-    EXPECT_EQ(got.raw.substr(0, 8), "Brush0\r\n");
+    EXPECT_EQ(got.run.exit_status, 0);
+    // The last lines, Brush-32768 and Brush-32767 among them, show in a failure.
+    EXPECT_TRUE(got.raw == raw) << visible_bytes(
+        got.raw.substr(got.raw.size() - std::min<std::size_t>(got.raw.size(), 100)));
 }
 
 struct name_row {
