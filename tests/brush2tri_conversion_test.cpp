@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <sys/stat.h>
 
@@ -91,6 +92,27 @@ TEST(brush2tri_conversion, a_read_only_raw_file_stops_with_error_minus_24) {
     EXPECT_EQ(got.errors, "VORTALINE Runtime Error -024");
     EXPECT_EQ(got.exit_status, 232);
     EXPECT_EQ(read_file(dir.file("LEVEL.RAW")), "kept\r\n");
+}
+
+// Any bytes at all: the program ends normally or with error 62 (a last line without LF, or a
+// "{" at the end), never with a signal or a sanitizer's report.
+TEST(brush2tri_conversion, random_bytes_never_crash_it) {
+    const std::string pieces[] = {"{",    "}",    "(",
+                                  ")",    " ",    "\t",
+                                  "\r\n", "\n",   "\r",
+                                  "/",    "'",    "BRUSH NAME",
+                                  "1 2 ", "x",    std::string(1, '\0'),
+                                  "\x1A", "\xFE", std::string(300, ' ')};
+    std::mt19937 random(11);
+    for (int n = 0; n < 40; ++n) {
+        std::string map;
+        std::size_t length = 1 + random() % 4000;
+        while (map.size() < length) map += pieces[random() % std::size(pieces)];
+        conversion_result got = convert_map(map);
+        EXPECT_EQ(got.run.signal, 0) << visible_bytes(map);
+        EXPECT_TRUE(got.run.exit_status == 0 || got.run.exit_status == 62) << visible_bytes(map);
+        EXPECT_EQ(got.run.errors, got.run.exit_status == 62 ? error_62 : "");
+    }
 }
 
 } // namespace
