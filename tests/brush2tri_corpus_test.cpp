@@ -3,11 +3,14 @@
 // RAW line holding its three points, in order. The RAW file then goes back through tri2brush
 // (decimal points kept) and each brush's points must return as the same numbers.
 #include "brush2tri_run.hpp"
+#include "number_text.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,11 +173,36 @@ std::string expected_raw(const file_reading& reading) {
     return raw;
 }
 
-// A number read from its text and rounded to 15 significant digits.
-double rounded(const std::string& text) {
+// The value rounded to 15 significant digits.
+double rounded(double v) {
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%.14e", std::strtod(text.c_str(), nullptr));
+    std::snprintf(digits, sizeof digits, "%.14e", v);
     return std::strtod(digits, nullptr);
+}
+
+// A number that went through tri2brush must come back as the original rounded to 15
+// significant digits. tri2brush writes it with real_text, whose digits come from a quotient
+// rounded to 53 bits, about 16 digits: where the original's digits from the 16th on lie close
+// to halfway, ...4 to ...6, its 15th digit may be rounded the other way. Such a number is
+// counted and must then come back as the original's other 15-digit neighbour, written exactly
+// as real_text writes the original's value.
+bool comes_back(const std::string& returned, const std::string& original, int& near_halfway) {
+    double back = std::strtod(returned.c_str(), nullptr);
+    double value = std::strtod(original.c_str(), nullptr);
+    if (rounded(back) == rounded(value)) return true;
+    char digits[64]; // d.dddddddddddddddddddde+x
+    std::snprintf(digits, sizeof digits, "%.20e", std::fabs(value));
+    int beyond = (digits[16] - '0') * 10 + (digits[17] - '0');
+    if (beyond < 40 || beyond > 60) return false;
+    int exponent = std::atoi(std::strchr(digits, 'e') + 1);
+    double lower =
+        std::strtod((std::string(digits, 16) + "e" + std::to_string(exponent)).c_str(), nullptr);
+    double upper = lower + std::pow(10.0, exponent - 14);
+    double other = std::signbit(value) ? -rounded(back) : rounded(back);
+    if (other != rounded(lower) && other != rounded(upper)) return false;
+    if (returned != real_text(text_value(original))) return false;
+    ++near_halfway;
+    return true;
 }
 
 std::vector<std::string> corpus_maps() {
@@ -217,15 +245,19 @@ TEST_P(corpus_map, every_plane_line_becomes_one_raw_line_and_comes_back) {
     for (const brush& b : back.brushes)
         if (!b.planes.empty()) returned.push_back(b);
     ASSERT_EQ(returned.size(), sent.size());
+    int near_halfway = 0;
     for (std::size_t b = 0; b < sent.size(); ++b) {
         EXPECT_EQ(returned[b].name, "Brush" + std::to_string(b));
         ASSERT_EQ(returned[b].planes.size(), sent[b].planes.size()) << "brush " << b;
         for (std::size_t p = 0; p < sent[b].planes.size(); ++p)
             for (std::size_t k = 0; k < 9; ++k)
-                ASSERT_EQ(rounded(returned[b].planes[p][k]), rounded(sent[b].planes[p][k]))
+                ASSERT_TRUE(
+                    comes_back(returned[b].planes[p][k], sent[b].planes[p][k], near_halfway))
                     << "brush " << b << " plane " << p << ": " << returned[b].planes[p][k]
                     << " for " << sent[b].planes[p][k];
     }
+    std::printf("%d numbers near halfway at the 16th digit came back rounded the other way\n",
+                near_halfway);
 }
 
 std::string test_name(const testing::TestParamInfo<std::string>& info) {
