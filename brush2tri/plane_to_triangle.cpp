@@ -4,39 +4,39 @@
 #include "console.hpp"
 
 #include <cstddef>
+#include <cstring>
 
 std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     // The third ")" is looked for among all characters but the last, so that the one character
     // after it always exists.
-    std::size_t third = 0;
-    int closing = 0;
-    for (std::size_t k = 0; k + 1 < plane_line.size(); ++k) {
-        if (plane_line[k] == ')' && ++closing == 3) {
-            third = k;
-            break;
-        }
+    if (plane_line.size() < 2) return std::nullopt;
+    const char* begin = plane_line.data();
+    const char* last = begin + plane_line.size() - 1;
+    const char* third = begin;
+    for (int closing = 0; closing < 3; ++closing, ++third) {
+        third = static_cast<const char*>(
+            std::memchr(third, ')', static_cast<std::size_t>(last - third)));
+        if (!third) return std::nullopt;
     }
-    if (closing < 3) return std::nullopt;
 
     // Keep the third ")" and the character after it; the texture part goes. Then, in one pass:
     // the parentheses are deleted (not replaced, so groups written without spaces run
-    // together), spaces at both ends are dropped and every run of spaces becomes one space.
-    // Only the space byte counts; a tab stays wherever it stands.
-    std::string_view groups = plane_line.substr(0, third + 2);
-    std::string triangle(groups.size(), ' ');
-    std::size_t length = 0;
-    bool space_before = false;
-    for (char c : groups) {
-        if (c == '(' || c == ')') continue;
-        if (c == ' ') {
-            space_before = length > 0;
-            continue;
-        }
-        if (space_before) triangle[length++] = ' ';
-        triangle[length++] = c;
-        space_before = false;
+    // together), and a space is kept only after a kept character that is no space, which drops
+    // the spaces at the start and makes every run of spaces one; a space left at the end goes.
+    // Only the space byte counts; a tab stays wherever it stands. The pass has no branches
+    // that depend on the characters, as digits and spaces alternate without a pattern.
+    std::string triangle(static_cast<std::size_t>(third + 1 - begin), ' ');
+    char* start = triangle.data();
+    char* out = start;
+    char kept_before = ' ';
+    for (const char* c = begin; c <= third; ++c) {
+        bool drop = *c == '(' || *c == ')' || (*c == ' ' && kept_before == ' ');
+        *out = *c;
+        out += !drop;
+        kept_before = drop ? kept_before : *c;
     }
-    triangle.resize(length);
+    if (out != start && out[-1] == ' ') --out;
+    triangle.resize(static_cast<std::size_t>(out - start));
     return triangle;
 }
 
