@@ -12,11 +12,12 @@ std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     if (plane_line.size() < 2) return std::nullopt;
     const char* begin = plane_line.data();
     const char* last = begin + plane_line.size() - 1;
-    const char* third = begin;
-    for (int closing = 0; closing < 3; ++closing, ++third) {
-        third = static_cast<const char*>(
-            std::memchr(third, ')', static_cast<std::size_t>(last - third)));
-        if (!third) return std::nullopt;
+    const char* after = begin; // the character after the last ")" found
+    for (int closing = 0; closing < 3; ++closing) {
+        const char* found = static_cast<const char*>(
+            std::memchr(after, ')', static_cast<std::size_t>(last - after)));
+        if (!found) return std::nullopt;
+        after = found + 1;
     }
 
     // Keep the third ")" and the character after it; the texture part goes. Then, in one pass:
@@ -25,11 +26,11 @@ std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     // the spaces at the start and makes every run of spaces one; a space left at the end goes.
     // Only the space byte counts; a tab stays wherever it stands. The pass has no branches
     // that depend on the characters, as digits and spaces alternate without a pattern.
-    std::string triangle(static_cast<std::size_t>(third + 1 - begin), ' ');
+    std::string triangle(static_cast<std::size_t>(after + 1 - begin), ' ');
     char* start = triangle.data();
     char* out = start;
     char kept_before = ' ';
-    for (const char* c = begin; c <= third; ++c) {
+    for (const char* c = begin; c <= after; ++c) {
         bool drop = *c == '(' || *c == ')' || (*c == ' ' && kept_before == ' ');
         *out = *c;
         out += !drop;
