@@ -86,62 +86,48 @@ TEST(install, run_install_refuses_an_unknown_argument) {
         << run.errors;
 }
 
-// The example a newcomer converts first, there and back with the installed programs, in the
-// folder that holds it.
-const std::string room_map =
-    std::string("{\r\n"
-                "\"classname\" \"worldspawn\"\r\n"
-                "\"wad\" \"textures.wad\"\r\n"
-                "{\r\n"
-                "// Brush name -- 'Floor' //\r\n"
-                "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
-                "( -16 8 0 ) ( 48 8 0 ) ( 48 72 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
-                "// made by hand\r\n"
-                "}\r\n"
-                "{\r\n"
-                "// Brush name -- 'Wall' //\r\n"
-                "( 0 64 0 ) ( 64 64 0 ) ( 64 64 32 ) sky1 0 0 0 1.000000 1.000000\r\n"
-                "}\r\n"
-                "}\r\n") +
-    '\0';
+// The examples a newcomer converts first, each with the installed program in a folder that
+// holds a copy of it.
 const std::string room_raw_back = "Brush0\r\n"
                                   "0 0 0 64 0 0 64 64 0\r\n"
                                   "-16 8 0 48 8 0 48 72 0\r\n"
                                   "Brush1\r\n"
                                   "0 64 0 64 64 0 64 64 32\r\n";
 
-TEST(install, installed_programs_convert_the_example_there_and_back) {
-    struct conversion_step {
+TEST(install, installed_programs_convert_the_examples) {
+    std::string examples = examples_dir;
+    struct conversion_case {
         const char* program;
+        const char* example;
         const char* answers;
         const char* screen_text;
         const char* output_name;
-        const std::string& output;
+        std::string output;
         int exit_status;
     };
-    const conversion_step steps[] = {
-        {"tri2brush", "room\nn\nn\n", "Output MAP file: ROOM.MAP\r\nConverting...\r\n", "ROOM.MAP",
-         room_map, 0},
+    const conversion_case cases[] = {
+        {"tri2brush", "ROOM.RAW", "room\nn\nn\n", "Output MAP file: ROOM.MAP\r\nConverting...\r\n",
+         "ROOM.MAP", read_file(examples + "/ROOM.MAP"), 0},
         // The NUL byte that ends a MAP file written by tri2brush is read as a last line
         // without a line end: every line is converted, then the program stops with 62. The
-        // names come back as counter names, and ROOM.RAW is replaced without a question.
-        {"brush2tri", "room\n", "Output RAW file: ROOM.RAW\r\nConverting...\r\n", "ROOM.RAW",
-         room_raw_back, 62},
+        // brush names of tri2brush are no brush-name comments, so counter names come back.
+        {"brush2tri", "ROOM.MAP", "room\n", "Output RAW file: ROOM.RAW\r\nConverting...\r\n",
+         "ROOM.RAW", room_raw_back, 62},
     };
     temp_dir scratch;
     std::string stage = scratch.file("stage");
     install_into(stage, "/usr", scratch.path);
-    temp_dir work;
-    copy_file(std::string(examples_dir) + "/ROOM.RAW", work.file("ROOM.RAW"));
-    for (const conversion_step& step : steps) {
-        run_result run = run_program(stage + "/usr/bin/" + step.program,
-                                     {.folder = work.path, .input = step.answers});
-        EXPECT_EQ(run.exit_status, step.exit_status) << step.program << ": " << run.errors;
-        EXPECT_NE(run.screen.find(step.screen_text), std::string::npos)
-            << step.program << ": " << visible_bytes(run.screen);
-        ASSERT_TRUE(path_exists(work.file(step.output_name))) << step.program;
-        EXPECT_EQ(visible_bytes(read_file(work.file(step.output_name))), visible_bytes(step.output))
-            << step.program;
+    for (const conversion_case& c : cases) {
+        temp_dir work;
+        copy_file(examples + "/" + c.example, work.file(c.example));
+        run_result run =
+            run_program(stage + "/usr/bin/" + c.program, {.folder = work.path, .input = c.answers});
+        EXPECT_EQ(run.exit_status, c.exit_status) << c.program << ": " << run.errors;
+        EXPECT_NE(run.screen.find(c.screen_text), std::string::npos)
+            << c.program << ": " << visible_bytes(run.screen);
+        ASSERT_TRUE(path_exists(work.file(c.output_name))) << c.program;
+        EXPECT_EQ(visible_bytes(read_file(work.file(c.output_name))), visible_bytes(c.output))
+            << c.program;
     }
 }
 
