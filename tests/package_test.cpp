@@ -15,8 +15,9 @@
 namespace {
 
 // The tools building and installing the package needs, with the Debian package of each.
-const char* const package_tools[][2] = {
-    {"dpkg-deb", "dpkg"}, {"dpkg", "dpkg"}, {"dpkg-shlibdeps", "dpkg-dev"}, {"file", "file"}};
+const char* const package_tools[][2] = {{"dpkg-deb", "dpkg"},           {"dpkg", "dpkg"},
+                                        {"dpkg-shlibdeps", "dpkg-dev"}, {"file", "file"},
+                                        {"readelf", "binutils"},        {"ldd", "libc-bin"}};
 
 std::string missing_tool() {
     for (const auto& tool : package_tools)
