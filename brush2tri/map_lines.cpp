@@ -19,7 +19,10 @@ std::string name_in_comment(std::string_view line) {
 
 namespace {
 
-char first_char(const std::string& line) {
+// The line read ahead after a "{"; its storage stays from one look-ahead to the next.
+std::string look_ahead_line;
+
+char first_char(std::string_view line) {
     return line.empty() ? '\0' : line[0];
 }
 
@@ -30,7 +33,8 @@ char first_char(const std::string& line) {
 void open_block() {
     map_reader& state = map_reader_state;
     state.saved_position = file_position(map_channel);
-    std::string next = trim_spaces(read_line(map_channel));
+    read_line_into(map_channel, look_ahead_line);
+    std::string_view next = trim_spaces_view(look_ahead_line);
     set_file_position(map_channel, state.saved_position);
     char c = first_char(next);
     if (c == '(' || c == '/') {
@@ -51,7 +55,7 @@ void close_block() {
 
 // The brush's name line goes out before its first plane line, so a brush without plane lines
 // writes nothing at all.
-void plane_line(const std::string& line) {
+void plane_line(std::string_view line) {
     map_reader& state = map_reader_state;
     if (!state.name_written) {
         if (state.brush_name.empty()) {
@@ -67,7 +71,7 @@ void plane_line(const std::string& line) {
 } // namespace
 
 void interpret_map_line(std::string_view line) {
-    std::string stripped = trim_spaces(line);
+    std::string_view stripped = trim_spaces_view(line); // trim_spaces, without a copy
     char c = first_char(stripped);
     if (c == '/' && find_text(stripped, "BRUSH NAME") > 0) {
         map_reader_state.brush_name = name_in_comment(stripped);

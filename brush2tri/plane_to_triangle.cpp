@@ -6,17 +6,30 @@
 #include <cstddef>
 #include <cstring>
 
+namespace {
+
+// The triangle text being written; its storage stays from one plane line to the next.
+std::string triangle_text;
+
+} // namespace
+
 std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
+    std::string triangle;
+    if (!plane_to_triangle_into(plane_line, triangle)) return std::nullopt;
+    return triangle;
+}
+
+bool plane_to_triangle_into(std::string_view plane_line, std::string& triangle) {
     // The third ")" is looked for among all characters but the last, so that the one character
     // after it always exists.
-    if (plane_line.size() < 2) return std::nullopt;
+    if (plane_line.size() < 2) return false;
     const char* begin = plane_line.data();
     const char* last = begin + plane_line.size() - 1;
     const char* after = begin; // the character after the last ")" found
     for (int closing = 0; closing < 3; ++closing) {
         const char* found = static_cast<const char*>(
             std::memchr(after, ')', static_cast<std::size_t>(last - after)));
-        if (!found) return std::nullopt;
+        if (!found) return false;
         after = found + 1;
     }
 
@@ -26,7 +39,7 @@ std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     // the spaces at the start and makes every run of spaces one; a space left at the end goes.
     // Only the space byte counts; a tab stays wherever it stands. The pass has no branches
     // that depend on the characters, as digits and spaces alternate without a pattern.
-    std::string triangle(static_cast<std::size_t>(after + 1 - begin), ' ');
+    triangle.resize(static_cast<std::size_t>(after + 1 - begin));
     char* start = triangle.data();
     char* out = start;
     char kept_before = ' ';
@@ -38,11 +51,11 @@ std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     }
     if (out != start && out[-1] == ' ') --out;
     triangle.resize(static_cast<std::size_t>(out - start));
-    return triangle;
+    return true;
 }
 
 void write_triangle(std::string_view plane_line) {
-    std::optional<std::string> triangle = plane_to_triangle(plane_line);
     // The text has no space at either end already.
-    if (triangle) print_line(to_channel(raw_channel), *triangle);
+    if (plane_to_triangle_into(plane_line, triangle_text))
+        print_line(to_channel(raw_channel), triangle_text);
 }
