@@ -26,6 +26,44 @@ struct decimal_digits {
 // from 2^-10 to below 2^63 that the steps scale with at most three multiplications by ten.
 std::optional<decimal_digits> shortcut_digits(double magnitude);
 
+// The count of decimal digits of a, from 1 to below 10^15. 1233 / 4096 is just above log10(2),
+// so the estimate from the bit count (at most 16 here) is the count or one more.
+inline int digit_count_of(std::uint64_t a) {
+    constexpr std::uint64_t powers[] = {1,
+                                        10,
+                                        100,
+                                        1000,
+                                        10000,
+                                        100000,
+                                        1000000,
+                                        10000000,
+                                        100000000,
+                                        1000000000,
+                                        10000000000,
+                                        100000000000,
+                                        1000000000000,
+                                        10000000000000,
+                                        100000000000000,
+                                        1000000000000000};
+    int estimate = (std::bit_width(a) * 1233 >> 12) + 1;
+    return a < powers[estimate - 1] ? estimate - 1 : estimate;
+}
+
+// The eight digit characters of a below 10^8, leading zeros included, the first in the lowest
+// byte. The two halves of four digits go into the two 32-bit lanes, the quotients and
+// remainders by 100 into 16-bit lanes, and by 10 into bytes. The multiplications stand for the
+// divisions: x * 10486 >> 20 is x / 100 for x below 10^4, and x * 103 >> 10 is x / 10 for x
+// below 100; neither product reaches the next lane, and what the shifts bring down from the
+// lane above is masked off.
+inline std::uint64_t eight_digit_chars(std::uint32_t a) {
+    std::uint64_t halves = (a / 10000) | (std::uint64_t{a % 10000} << 32);
+    std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
+    std::uint64_t pairs = (halves - 100 * hundreds) << 16 | hundreds;
+    std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
+    std::uint64_t digits = tens | (pairs - 10 * tens) << 8;
+    return digits + 0x3030303030303030u; // "0" in every byte
+}
+
 // The digit characters of a whole number below 10^8, d1 in the lowest byte, and their count.
 struct short_whole {
     std::uint64_t chars;
@@ -34,4 +72,10 @@ struct short_whole {
 
 // The digits of a whole magnitude from 1 to below 10^8, most coordinates: its text is these
 // digits, the plain form of the digits shortcut_digits gives for it.
-std::optional<short_whole> short_whole_digits(double magnitude);
+inline std::optional<short_whole> short_whole_digits(double magnitude) {
+    if (!(magnitude < 1e8)) return std::nullopt;
+    auto whole = static_cast<std::uint32_t>(magnitude);
+    if (whole == 0 || static_cast<double>(whole) != magnitude) return std::nullopt;
+    int count = digit_count_of(whole);
+    return short_whole{eight_digit_chars(whole) >> (8 * (8 - count)), count};
+}

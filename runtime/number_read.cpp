@@ -144,7 +144,7 @@ number_scan scan_decimal(std::string_view text, std::size_t at) {
 // same byte, so m, E, the sign and the length come out the same. Any other text gives length 0
 // and is left to the general scan.
 // The digits from p on, into m (which may wrap for a long run; the caller then gives up).
-const char* take_digits(const char* p, const char* end, std::uint64_t& m) {
+inline const char* take_digits(const char* p, const char* end, std::uint64_t& m) {
     for (; p < end; ++p) {
         auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
         if (digit > 9) break;
@@ -153,7 +153,7 @@ const char* take_digits(const char* p, const char* end, std::uint64_t& m) {
     return p;
 }
 
-number_scan plain_scan_from(std::string_view text, std::size_t at) {
+inline number_scan plain_scan_from(std::string_view text, std::size_t at) {
     const char* p = text.data() + at;
     const char* end = text.data() + text.size();
     number_scan scan{0, true, 0, false, 0, 0};
@@ -185,7 +185,7 @@ number_scan plain_scan_from(std::string_view text, std::size_t at) {
 //   to_real rounds correctly. m and 10^E are doubles exactly and their product is rounded
 //   correctly too, far from an overflow.
 // Nothing else is taken.
-std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
+inline std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
     if (mantissa >= two_53 || exponent < -largest_exact_power || exponent > largest_exact_power)
         return std::nullopt;
     auto m = static_cast<double>(mantissa);
@@ -194,6 +194,32 @@ std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
     for (int i = 0; i < exponent; ++i) five_power *= 5;
     if (five_power * mantissa >> 64 != 0) return std::nullopt;
     return m * exact_powers_of_ten[exponent];
+}
+
+// The hot paths, inline here so that text_value and numeric_length pay for no calls: the
+// shortcut scan after the leading spaces, with the general scan behind it; the value of m and E.
+inline number_scan plain_scan(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    return plain_scan_from(text, at);
+}
+
+inline number_scan scan_of(std::string_view text) {
+    number_scan plain = plain_scan(text);
+    return plain.length != 0 ? plain : scan_number_general(text);
+}
+
+inline double value_of(bool negative, std::uint64_t mantissa, int exponent) {
+    if (mantissa == 0) return 0.0; // +0 whatever the sign
+    std::optional<double> plain = plain_value(mantissa, exponent);
+    if (plain) return negative ? -*plain : *plain;
+    return decimal_value_general(negative, mantissa, exponent);
+}
+
+inline double value_of_scan(const number_scan& scan) {
+    if (scan.length == 0) return 0.0;
+    if (!scan.decimal) return scan.integer_value;
+    return value_of(scan.negative, scan.mantissa, scan.exponent);
 }
 
 } // namespace
@@ -222,9 +248,7 @@ number_scan scan_number_general(std::string_view text) {
 }
 
 number_scan scan_plain_decimal(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
-    return plain_scan_from(text, at);
+    return plain_scan(text);
 }
 
 std::optional<double> plain_decimal_value(std::uint64_t mantissa, int exponent) {
@@ -232,15 +256,11 @@ std::optional<double> plain_decimal_value(std::uint64_t mantissa, int exponent) 
 }
 
 number_scan scan_number(std::string_view text) {
-    number_scan plain = scan_plain_decimal(text);
-    return plain.length != 0 ? plain : scan_number_general(text);
+    return scan_of(text);
 }
 
 double decimal_value(bool negative, std::uint64_t mantissa, int exponent) {
-    if (mantissa == 0) return 0.0; // +0 whatever the sign
-    std::optional<double> plain = plain_value(mantissa, exponent);
-    if (plain) return negative ? -*plain : *plain;
-    return decimal_value_general(negative, mantissa, exponent);
+    return value_of(negative, mantissa, exponent);
 }
 
 double decimal_value_general(bool negative, std::uint64_t mantissa, int exponent) {
@@ -259,14 +279,15 @@ double decimal_value_general(bool negative, std::uint64_t mantissa, int exponent
     return to_real(w);
 }
 
+double scan_value(const number_scan& scan) {
+    return value_of_scan(scan);
+}
+
 double text_value(std::string_view text) {
-    number_scan scan = scan_number(text);
-    if (scan.length == 0) return 0.0;
-    if (!scan.decimal) return scan.integer_value;
-    return decimal_value(scan.negative, scan.mantissa, scan.exponent);
+    return value_of_scan(scan_of(text));
 }
 
 int numeric_length(std::string_view text) {
-    std::size_t length = scan_number(text).length;
+    std::size_t length = scan_of(text).length;
     return length > INT_MAX ? INT_MAX : static_cast<int>(length);
 }

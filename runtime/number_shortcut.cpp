@@ -58,28 +58,6 @@ constexpr std::uint64_t every_byte(std::uint8_t byte) {
     return 0x0101010101010101u * byte;
 }
 
-// The count of decimal digits of a, from 1 to below 10^15. 1233 / 4096 is just above log10(2),
-// so the estimate from the bit count is the count or one more.
-inline int digit_count_of(std::uint64_t a) {
-    int estimate = (std::bit_width(a) * 1233 >> 12) + 1;
-    return a < powers_of_ten[estimate - 1] ? estimate - 1 : estimate;
-}
-
-// The eight digit characters of a below 10^8, leading zeros included, the first in the lowest
-// byte. The two halves of four digits go into the two 32-bit lanes, the quotients and
-// remainders by 100 into 16-bit lanes, and by 10 into bytes. The multiplications stand for the
-// divisions: x * 10486 >> 20 is x / 100 for x below 10^4, and x * 103 >> 10 is x / 10 for x
-// below 100; neither product reaches the next lane, and what the shifts bring down from the
-// lane above is masked off.
-inline std::uint64_t eight_digit_chars(std::uint32_t a) {
-    std::uint64_t halves = (a / 10000) | (std::uint64_t{a % 10000} << 32);
-    std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
-    std::uint64_t pairs = (halves - 100 * hundreds) << 16 | hundreds;
-    std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
-    std::uint64_t digits = tens | (pairs - 10 * tens) << 8;
-    return digits + every_byte('0');
-}
-
 // The sixteen digit characters of a below 10^16, leading zeros included, the first lowest.
 inline char_block sixteen_digit_chars(std::uint64_t a) {
     auto high = static_cast<std::uint32_t>(a / eight_digits);
@@ -188,12 +166,4 @@ std::optional<decimal_digits> exact_digits(double magnitude) {
 std::optional<decimal_digits> shortcut_digits(double magnitude) {
     std::optional<decimal_digits> digits = whole_digits(magnitude);
     return digits ? digits : exact_digits(magnitude);
-}
-
-std::optional<short_whole> short_whole_digits(double magnitude) {
-    if (!(magnitude < 1e8)) return std::nullopt;
-    auto whole = static_cast<std::uint32_t>(magnitude);
-    if (whole == 0 || static_cast<double>(whole) != magnitude) return std::nullopt;
-    int count = digit_count_of(whole);
-    return short_whole{eight_digit_chars(whole) >> (8 * (8 - count)), count};
 }

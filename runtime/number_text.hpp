@@ -48,6 +48,14 @@ number_scan scan_number(std::string_view text);
 // m * 10^E by the wide_real steps, negated when asked; +0 for m = 0; stops with error 2 when
 // too large for a double. E is first held within plus or minus decimal_exponent_limit.
 double decimal_value(bool negative, std::uint64_t mantissa, int exponent);
+// The value that text_value gives for the text of the scan; stops with error 2 as it does.
+double scan_value(const number_scan& scan);
+// False when scan_value of the scan cannot stop the program: only a decimal number with a
+// positive exponent can be too large for a double (m * 10^E with E <= 0 is at most m, below
+// 10 * 2^60, and an integer form holds 32 bits).
+inline bool scan_value_may_overflow(const number_scan& scan) {
+    return scan.length != 0 && scan.decimal && scan.mantissa != 0 && scan.exponent > 0;
+}
 
 // The value of the number at the start of text, after leading spaces; +0 when there is none.
 // Stops with error 2 when the number is too large for a double.
