@@ -24,19 +24,23 @@ void write_header() {
 
 void write_plane(std::string_view line) {
     // The coordinates 0 to 8 come from the fields in order, walked through once. The text of the
-    // line is gathered and handed to the channel before each coordinate is read, so a number too
-    // large for a real stops the program with the line cut after the coordinates before it.
+    // line is gathered and handed to the channel before a coordinate that may be too large for a
+    // real is read, so such a number stops the program with the line cut after the coordinates
+    // before it, as when every piece is printed on its own.
     plane_text.clear();
     std::size_t next_field = 0;
     for (int corner = 0; corner < 3; ++corner) {
         plane_text += "( ";
         for (int axis = 0; axis < 3; ++axis) {
             if (axis > 0) plane_text += ' ';
-            print_text(map_file, plane_text);
-            plane_text.clear();
             field_walk walk = field_from(line, next_field);
             next_field = walk.next;
-            append_real_text(plane_text, field_coordinate(walk.field));
+            number_scan scan = scan_number(walk.field);
+            if (scan_value_may_overflow(scan)) {
+                print_text(map_file, plane_text);
+                plane_text.clear();
+            }
+            append_real_text(plane_text, scan_coordinate(scan));
         }
         plane_text += " ) ";
     }

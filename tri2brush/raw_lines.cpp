@@ -39,7 +39,11 @@ double coordinate(std::string_view line, std::int16_t n) {
 }
 
 double field_coordinate(std::string_view field) {
-    double v = text_value(field);
+    return scan_coordinate(scan_number(field)); // text_value of the field is its scan's value
+}
+
+double scan_coordinate(const number_scan& scan) {
+    double v = scan_value(scan);
     if (!keep_decimals) v = round_whole(v);
     if (make_even) {
         // Halve, drop the fraction, double: an odd whole number moves one step toward zero.

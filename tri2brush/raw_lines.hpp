@@ -2,6 +2,8 @@
 // coordinates of a triangle line under the two options.
 #pragma once
 
+#include "number_text.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,3 +35,5 @@ struct field_walk {
 field_walk field_from(std::string_view text, std::size_t from);
 // The coordinate of a line whose field it is: its value, rounded or made even as coordinate does.
 double field_coordinate(std::string_view field);
+// The same for the field's scan (scan_number of the field).
+double scan_coordinate(const number_scan& scan);
