@@ -382,3 +382,33 @@ TEST(append_real_text, appends_to_what_the_text_holds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(scan_value_may_overflow, true_only_for_a_decimal_number_with_a_positive_exponent) {
+    struct row {
+        const char* text;
+        bool may_overflow;
+    };
+    const row rows[] = {
+        {"1E308", true},    {"2E308", true}, {"1e1", true},        {"0E999", false},
+        {"1.5", false},     {"1E-5", false}, {"$FFFFFFFF", false}, {"&O17", false},
+        {"", false},        {"sky1", false}, {"-4096", false},     {"99999999999999999999", true},
+        {".000001", false}, {"1D2", true},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(scan_value_may_overflow(scan_number(r.text)), r.may_overflow) << r.text;
+
+    // Where it says no, the value is read without stopping the program, also for long texts.
+    std::mt19937_64 random(1010);
+    for (long i = 0; i < random_count(); ++i) {
+        std::string text = number_like_text(random);
+        if (random() % 8 == 0) text += std::string(random() % 400, '9');
+        number_scan scan = scan_number(text);
+        if (!scan_value_may_overflow(scan)) {
+            EXPECT_TRUE(std::isfinite(scan_value(scan))) << text;
+        }
+    }
+}
+
+} // namespace
