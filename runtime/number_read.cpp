@@ -189,7 +189,8 @@ inline std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
     if (mantissa >= two_53 || exponent < -largest_exact_power || exponent > largest_exact_power)
         return std::nullopt;
     auto m = static_cast<double>(mantissa);
-    if (exponent <= 0) return m / exact_powers_of_ten[-exponent];
+    if (exponent == 0) return m;
+    if (exponent < 0) return m / exact_powers_of_ten[-exponent];
     unsigned __int128 five_power = 1;
     for (int i = 0; i < exponent; ++i) five_power *= 5;
     if (five_power * mantissa >> 64 != 0) return std::nullopt;
