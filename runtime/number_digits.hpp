@@ -26,27 +26,33 @@ struct decimal_digits {
 // from 2^-10 to below 2^63 that the steps scale with at most three multiplications by ten.
 std::optional<decimal_digits> shortcut_digits(double magnitude);
 
+// 10^0 to 10^19, every power of ten below 2^64.
+inline constexpr std::uint64_t powers_of_ten[] = {1,
+                                                  10,
+                                                  100,
+                                                  1000,
+                                                  10000,
+                                                  100000,
+                                                  1000000,
+                                                  10000000,
+                                                  100000000,
+                                                  1000000000,
+                                                  10000000000,
+                                                  100000000000,
+                                                  1000000000000,
+                                                  10000000000000,
+                                                  100000000000000,
+                                                  1000000000000000,
+                                                  10000000000000000,
+                                                  100000000000000000,
+                                                  1000000000000000000,
+                                                  10000000000000000000u};
+
 // The count of decimal digits of a, from 1 to below 10^15. 1233 / 4096 is just above log10(2),
 // so the estimate from the bit count (at most 16 here) is the count or one more.
 inline int digit_count_of(std::uint64_t a) {
-    constexpr std::uint64_t powers[] = {1,
-                                        10,
-                                        100,
-                                        1000,
-                                        10000,
-                                        100000,
-                                        1000000,
-                                        10000000,
-                                        100000000,
-                                        1000000000,
-                                        10000000000,
-                                        100000000000,
-                                        1000000000000,
-                                        10000000000000,
-                                        100000000000000,
-                                        1000000000000000};
     int estimate = (std::bit_width(a) * 1233 >> 12) + 1;
-    return a < powers[estimate - 1] ? estimate - 1 : estimate;
+    return a < powers_of_ten[estimate - 1] ? estimate - 1 : estimate;
 }
 
 // The eight digit characters of a below 10^8, leading zeros included, the first in the lowest
