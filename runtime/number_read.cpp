@@ -145,11 +145,13 @@ number_scan scan_decimal(std::string_view text, std::size_t at) {
 // and is left to the general scan.
 // The digits from p on, into m (which may wrap for a long run; the caller then gives up).
 inline const char* take_digits(const char* p, const char* end, std::uint64_t& m) {
+    std::uint64_t value = m; // in a register, and the digit in 64 bits, so the loop stays short
     for (; p < end; ++p) {
-        auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        std::uint64_t digit = static_cast<unsigned char>(*p) - std::uint64_t{'0'};
         if (digit > 9) break;
-        m = m * 10 + digit;
+        value = value * 10 + digit;
     }
+    m = value;
     return p;
 }
 
