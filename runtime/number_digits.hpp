@@ -25,6 +25,9 @@ struct decimal_digits {
 // and double arithmetic provably reproduce them: a whole magnitude below 10^15, or a magnitude
 // from 2^-10 to below 2^63 that the steps scale with at most three multiplications by ten.
 std::optional<decimal_digits> shortcut_digits(double magnitude);
+// The digits that real_text gives for the value of a decimal m * 10^E (m not zero) read from a
+// text, where they are the digits of the text itself: m below 10^15 and E from -22 to 0.
+std::optional<decimal_digits> decimal_text_digits(std::uint64_t mantissa, int exponent);
 
 // 10^0 to 10^19, every power of ten below 2^64.
 inline constexpr std::uint64_t powers_of_ten[] = {1,

@@ -146,3 +146,18 @@ std::optional<decimal_digits> shortcut_digits(double magnitude) {
     std::optional<decimal_digits> digits = whole_digits(magnitude);
     return digits ? digits : exact_digits(magnitude);
 }
+
+// q = m * 10^E with m below 10^15 and E from -22 to 0 has at most 15 significant digits, so
+// R0 = q / 10^(D-1), scaled into [1, 10), is a multiple of 10^-14. text_value reads q as the
+// double x nearest to it (decimal_value's shortcut), within 2^-53 of q relatively; the steps of
+// real_text then scale x with one rounding to 53 bits (and, below 0.001, multiplications by ten
+// that lose less than 2^-63 each), so their R lies within 10 * 2.3 * 10^-16 of R0. As for whole
+// numbers (whole_digits), the rounding on the 16th digit then gives back the digits of R0 and
+// its point; where R0 is 1 and R falls below it, or R0 is near 10, the carry out of the first
+// digit moves the point to the same place. So the text is q's own digits.
+std::optional<decimal_digits> decimal_text_digits(std::uint64_t mantissa, int exponent) {
+    if (mantissa == 0 || mantissa >= powers_of_ten[kept_digits] || exponent < -22 || exponent > 0)
+        return std::nullopt;
+    int count = digit_count_of(mantissa);
+    return digits_of(mantissa, count, count + exponent);
+}

@@ -211,6 +211,15 @@ void append_real_text(std::string& text, double v) {
     text.append(digits.bytes, static_cast<std::size_t>(digits.length));
 }
 
+void append_value_text(std::string& text, const number_scan& scan) {
+    std::optional<decimal_digits> digits;
+    if (scan.length != 0 && scan.decimal)
+        digits = decimal_text_digits(scan.mantissa, scan.exponent);
+    if (!digits) return append_real_text(text, scan_value(scan));
+    text_buffer own = layout(scan.negative, *digits);
+    text.append(own.bytes, static_cast<std::size_t>(own.length));
+}
+
 std::string real_text_general(double v) {
     if (v == 0 || !std::isfinite(v)) return real_text(v); // no steps to take
     return string_of(layout(v < 0, round_to_15(seventeen_digits(v))));

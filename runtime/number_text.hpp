@@ -68,6 +68,10 @@ int numeric_length(std::string_view text);
 std::string real_text(double v);
 // Appends the bytes of real_text(v) to text; allocates only when text has no room for them.
 void append_real_text(std::string& text, double v);
+// Appends the bytes of real_text(scan_value(scan)), as append_real_text does. For a decimal of
+// at most 15 significant digits and an exponent from -22 to 0, most numbers in files, that text
+// is the number's own digits laid out again, and no double is made.
+void append_value_text(std::string& text, const number_scan& scan);
 // The nearest whole number, ties to even; keeps the sign, so -0.3 gives -0.
 double round_whole(double v);
 // The value with its fraction dropped toward zero; keeps the sign.

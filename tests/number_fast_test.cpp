@@ -412,3 +412,88 @@ TEST(scan_value_may_overflow, true_only_for_a_decimal_number_with_a_positive_exp
 }
 
 } // namespace
+
+namespace {
+
+// append_value_text against real_text of the value, the general steps on both sides too.
+bool check_value_text(const std::string& text) {
+    number_scan scan = scan_number(text);
+    std::string appended = "x";
+    append_value_text(appended, scan);
+    std::string expected = real_text(scan_value(scan));
+    EXPECT_EQ(appended, "x" + expected) << "text " << text;
+    if (scan.length != 0 && scan.decimal) {
+        double general = decimal_value_general(scan.negative, scan.mantissa, scan.exponent);
+        EXPECT_EQ(expected, real_text_general(general)) << "text " << text;
+    }
+    return !::testing::Test::HasFailure();
+}
+
+TEST(append_value_text, gives_real_text_of_the_value_on_random_decimals) {
+    std::mt19937_64 random(1011);
+    for (long i = 0; i < random_count(); ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        int whole = static_cast<int>(random() % 17), fraction = static_cast<int>(random() % 24);
+        std::string body = digits(random, whole);
+        if (random() % 3 == 0) body = std::string(random() % 4, '0') + body; // leading zeros
+        text += body;
+        if (fraction > 0 || random() % 4 == 0) text += "." + digits(random, fraction);
+        if (random() % 6 == 0) text += "E" + std::to_string(static_cast<int>(random() % 30) - 20);
+        if (!check_value_text(text)) return;
+    }
+}
+
+TEST(append_value_text, borders) {
+    std::vector<std::string> texts = {
+        "0",
+        "-0",
+        "0.000",
+        ".5",
+        "5.",
+        "1",
+        "10",
+        "100000",
+        "999999999999999",
+        "9999999999999999",
+        "999999999999.999",
+        "99999999999.9999",
+        "1000000000000",
+        "999999999999",
+        "0.00001",
+        "0.000001",
+        "0.0000001",
+        "0.0000099999",
+        "0.00000999999999999999",
+        "123456789012.0625",
+        "100000000000000.5",
+        "0.1",
+        "0.01",
+        "0.001",
+        "0.0001",
+        "1E-22",
+        "1E-23",
+        "1234567890.12345",
+        "1234567890.123456",
+        "-4096.000000",
+        "4095.999999",
+        "2.5e-3",
+        "1e0",
+        "1.5E+3",
+        "$FF",
+        "sky1",
+        "",
+        "0.30000000000000004",
+        "1e-400",
+    };
+    for (int k = 0; k <= 15; ++k) {
+        std::string one = "1" + std::string(static_cast<std::size_t>(k), '0');
+        texts.push_back(one);
+        texts.push_back("0." + std::string(static_cast<std::size_t>(k), '0') + "1");
+        texts.push_back(std::string(static_cast<std::size_t>(k + 1), '9'));
+        texts.push_back("0." + std::string(static_cast<std::size_t>(k + 1), '9'));
+        texts.push_back("9." + std::string(static_cast<std::size_t>(k), '9'));
+    }
+    for (const std::string& text : texts) check_value_text(text);
+}
+
+} // namespace
