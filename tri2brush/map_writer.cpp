@@ -40,7 +40,12 @@ void write_plane(std::string_view line) {
                 print_text(map_file, plane_text);
                 plane_text.clear();
             }
-            append_real_text(plane_text, scan_coordinate(scan));
+            // A coordinate kept as read is real_text of the field's value, which
+            // append_value_text writes from the field's own digits where it can.
+            if (keep_decimals && !make_even)
+                append_value_text(plane_text, scan);
+            else
+                append_real_text(plane_text, scan_coordinate(scan));
         }
         plane_text += " ) ";
     }
