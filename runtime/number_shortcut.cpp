@@ -37,31 +37,26 @@ constexpr std::uint64_t every_byte(std::uint8_t byte) {
     return 0x0101010101010101u * byte;
 }
 
-// The sixteen digit characters of a below 10^16, leading zeros included, the first lowest.
-inline char_block sixteen_digit_chars(std::uint64_t a) {
-    auto high = static_cast<std::uint32_t>(a / eight_digits);
-    auto low = static_cast<std::uint32_t>(a % eight_digits);
-    return eight_digit_chars(high) | char_block{eight_digit_chars(low)} << 64;
-}
-
-// The count of the first count characters of chars that remain when the "0" characters at
-// their end go; the first is not "0". The bytes past the count are zero.
-inline int without_trailing_zeros(char_block chars, int count) {
-    char_block zeros = (char_block{every_byte('0')} << 64 | every_byte('0')) >> (8 * (16 - count));
-    char_block differing = chars ^ zeros;
-    auto high = static_cast<std::uint64_t>(differing >> 64);
-    int leading = high != 0 ? std::countl_zero(high)
-                            : 64 + std::countl_zero(static_cast<std::uint64_t>(differing));
-    return 16 - leading / 8;
+// The count of "0" characters at the end of eight digit characters; 8 when all are "0".
+inline int trailing_zero_chars(std::uint64_t chars) {
+    std::uint64_t differing = chars ^ every_byte('0'); // the last character is the top byte
+    return differing == 0 ? 8 : std::countl_zero(differing) / 8;
 }
 
 // The digits of a whole a from 1 to below 10^15 that has count digits, trailing zeros dropped,
-// with the given point.
+// with the given point. The digits are made in blocks of eight with leading zeros, which are
+// then moved out at the bottom; the trailing zeros are counted at the top of the last block.
 decimal_digits digits_of(std::uint64_t a, int count, int point) {
-    char_block chars = count <= 8
-                           ? eight_digit_chars(static_cast<std::uint32_t>(a)) >> (8 * (8 - count))
-                           : sixteen_digit_chars(a) >> (8 * (16 - count));
-    return {chars, without_trailing_zeros(chars, count), point};
+    if (count <= 8) {
+        std::uint64_t chars = eight_digit_chars(static_cast<std::uint32_t>(a));
+        return {chars >> (8 * (8 - count)), count - trailing_zero_chars(chars), point};
+    }
+    std::uint64_t high = eight_digit_chars(static_cast<std::uint32_t>(a / eight_digits));
+    std::uint64_t low = eight_digit_chars(static_cast<std::uint32_t>(a % eight_digits));
+    int zeros = trailing_zero_chars(low);
+    if (zeros == 8) zeros += trailing_zero_chars(high);
+    char_block chars = (high | char_block{low} << 64) >> (8 * (16 - count));
+    return {chars, count - zeros, point};
 }
 
 // A whole magnitude below 10^15: its own digits, and as many as it has for the point. The
