@@ -64,11 +64,12 @@ void check(const name_case& c, const temp_dir& folder) {
         after.erase(c.made);
     }
     EXPECT_EQ(after, before) << c.what << ": other entries changed";
-    for (const std::string& name : c.files)
-        if (!name.ends_with("/"))
-            EXPECT_EQ(read_file(folder.path + "/" + name),
-                      c.program == tri2brush_program ? raw_text : map_text)
-                << c.what << ": " << name << " changed";
+    for (const std::string& name : c.files) {
+        if (name.ends_with("/")) continue;
+        EXPECT_EQ(read_file(folder.path + "/" + name),
+                  c.program == tri2brush_program ? raw_text : map_text)
+            << c.what << ": " << name << " changed";
+    }
 }
 
 TEST(HostileNames, WildcardsDotsAndLetters) {
