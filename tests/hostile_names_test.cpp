@@ -1,6 +1,7 @@
 // Hostile answers: names with wildcards, "..", absolute paths and code page 437 letters, and
 // typed lines of 255 characters and far more through a pipe. Each run ends as the dialogue and
 // the file name rules say, and no file is made or changed but the one output.
+#include "console.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 
@@ -280,6 +281,18 @@ TEST(HostileNames, TypedLinesOf255AndMore) {
     temp_dir folder;
     run_result run = run_program(brush2tri_program, {folder.path, std::string(400, 'q') + "\n"});
     EXPECT_EQ(run.screen, " Input MAP file: " + std::string(255, 'q') + "\r\n" + no_input_file);
+}
+
+// A star in a pattern stays a wildcard where the name has a star of its own at that place.
+TEST(HostileNames, StarsInTheNameAndInThePattern) {
+    temp_dir folder;
+    write_file(folder.file("a*b.raw"), "x");
+    const std::pair<const char*, bool> patterns[] = {
+        {"*a*a*", true}, {"a*b*", true}, {"A**B.RAW", true}, {"*B.RAW", true},
+        {"?*?*", true},  {"*x*", false}, {"a*b", false},     {"*a*a*a*", false},
+    };
+    for (const auto& [pattern, found] : patterns)
+        EXPECT_EQ(file_exists(folder.path + "/" + pattern), found) << pattern;
 }
 
 } // namespace
