@@ -127,4 +127,61 @@ TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
     }
 }
 
+// A screen that cannot be written (a full device, a closed standard output, a closed pipe) is
+// given up; the conversion goes on and its file is complete. An error message that cannot be
+// written does not change the stop.
+TEST(ScreenCannotBeWritten, TheConversionGoesOn) {
+    struct redirection {
+        const char* what;
+        const char* shell;  // what the script does with the program's output
+        bool cut_last_line; // the input's last line loses its line end: error 62
+    };
+    const redirection redirections[] = {
+        {"standard output on /dev/full", ">/dev/full", false},
+        {"standard output closed", ">&-", false},
+        {"standard output a closed pipe", "| true", false},
+        {"standard error on /dev/full", "2>/dev/full", true},
+        {"standard error closed", "2>&-", true},
+        {"standard output and error closed", ">&- 2>&-", true},
+    };
+    for (const conversion& c : conversions()) {
+        std::string input = read_file(c.input_file);
+        std::string complete = complete_output(c, input);
+        for (const redirection& r : redirections) {
+            temp_dir folder;
+            std::string given = input;
+            if (r.cut_last_line) given.resize(given.size() - 3);
+            write_file(folder.file(c.input_name), given);
+            // run_program starts a program as it is: a script puts its output elsewhere.
+            std::string script = folder.file("redirect.sh");
+            write_file(script, "#!/bin/sh\n" + std::string(c.program) + " " + r.shell + "\n");
+            chmod(script.c_str(), 0755);
+            run_result run = run_program(script, {folder.path, c.answers});
+            std::string written = read_file(folder.file(c.output_name));
+            EXPECT_EQ(run.exit_status, r.cut_last_line ? 62 : 0) << c.what << ", " << r.what;
+            if (r.cut_last_line) {
+                EXPECT_TRUE(starts_with(complete, written)) << c.what << ", " << r.what;
+                EXPECT_LT(written.size(), complete.size()) << c.what << ", " << r.what;
+            } else {
+                EXPECT_EQ(written, complete) << c.what << ", " << r.what;
+            }
+        }
+    }
+}
+
+// With standard output and error closed, the next files opened would take their numbers, and
+// screen text and the error message would land in them. The console driver opens a file, prints
+// to the screen and to the file, and stops.
+TEST(ScreenCannotBeWritten, ClosedStandardStreamsAreNotTakenByFiles) {
+    temp_dir folder;
+    write_file(folder.file("driver_ops"), "open\n2\nout.txt\nline\non the screen\nput\n2\n"
+                                          "in the file\nerror\n62\n");
+    std::string script = folder.file("closed.sh");
+    write_file(script, "#!/bin/sh\n" + std::string(CONSOLE_DRIVER_PATH) + " >&- 2>&-\n");
+    chmod(script.c_str(), 0755);
+    run_result run = run_program(script, {folder.path, ""});
+    EXPECT_EQ(run.exit_status, 62);
+    EXPECT_EQ(read_file(folder.file("out.txt")), "in the file");
+}
+
 } // namespace
