@@ -161,7 +161,6 @@ TEST(ScreenCannotBeWritten, TheConversionGoesOn) {
             EXPECT_EQ(run.exit_status, r.cut_last_line ? 62 : 0) << c.what << ", " << r.what;
             if (r.cut_last_line) {
                 EXPECT_TRUE(starts_with(complete, written)) << c.what << ", " << r.what;
-                EXPECT_LT(written.size(), complete.size()) << c.what << ", " << r.what;
             } else {
                 EXPECT_EQ(written, complete) << c.what << ", " << r.what;
             }

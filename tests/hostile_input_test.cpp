@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -289,6 +290,9 @@ TEST(HostileInput, AGigabyteWithoutALineEndKeepsMemoryFlat) {
         EXPECT_EQ(run->exit_status, 62);
         EXPECT_EQ(run->errors, "VORTALINE Runtime Error  062");
     }
+    std::printf("peak memory: tri2brush %ld KiB for 1 MB, %ld KiB for 1 GB; brush2tri %ld KiB "
+                "for 1 MB, %ld KiB for 1 GB\n",
+                tri_small.peak_kib, tri_big.peak_kib, brush_small.peak_kib, brush_big.peak_kib);
     EXPECT_LE(tri_big.peak_kib, tri_small.peak_kib + 1024)
         << "tri2brush: " << tri_small.peak_kib << " KiB for 1 MB, " << tri_big.peak_kib
         << " KiB for 1 GB";
