@@ -21,14 +21,15 @@ std::string pending_answer_text;
 // How many error stops are under way: closing the channels for one may raise a second.
 int stopping = 0;
 
-// Converts raw except a UTF-8 character that may still be incomplete at its end (a lead byte
-// and at most two continuation bytes), which stays in raw.
+// Converts raw except what its next bytes may still change: a CR at its end (an LF may follow)
+// or a UTF-8 character that may be incomplete there (a lead byte and at most two continuation
+// bytes).
 void convert_finished_part(std::string& raw, std::string& line, std::size_t max_length) {
     std::size_t keep = 0;
     for (std::size_t back = 1; back <= 3 && back <= raw.size(); ++back) {
         auto b = static_cast<unsigned char>(raw[raw.size() - back]);
         if ((b & 0xC0) == 0x80) continue;
-        if (b >= 0xC0) keep = back;
+        if (b >= 0xC0 || (b == '\r' && back == 1)) keep = back;
         break;
     }
     line += utf8_to_cp437(std::string_view(raw).substr(0, raw.size() - keep));
@@ -71,8 +72,10 @@ void put(print_target target, std::string_view bytes) {
         write_channel(target.channel, bytes);
 }
 
+// A program that leaves main without end_program still ends cleanly.
 void flush_at_exit() {
     screen_flush();
+    close_all();
     terminal_restore();
 }
 

@@ -11,18 +11,24 @@ namespace {
 
 std::string buffered;
 long column = 0;
+std::string row_text;
 bool screen_lost = false;
 
 // Large enough for any prompt and any drawing of the edited line.
 constexpr std::size_t buffer_limit = 8192;
+
+// A row's text is kept up to this length; prompts are far shorter.
+constexpr std::size_t row_text_limit = 1024;
 
 void count_columns(std::string_view bytes) {
     for (unsigned char b : bytes) {
         if (b == '\r' || b == '\n') {
             // The terminal's usual newline translation returns to the first column on LF too.
             column = 0;
+            row_text.clear();
         } else if (b != '\a') {
             ++column;
+            if (row_text.size() < row_text_limit) row_text += static_cast<char>(b);
         }
     }
 }
@@ -64,4 +70,8 @@ void screen_flush() {
 
 long screen_column() {
     return column;
+}
+
+std::string_view screen_row_text() {
+    return row_text;
 }

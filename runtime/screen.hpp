@@ -15,3 +15,5 @@ void screen_control(std::string_view bytes);
 void screen_flush();
 // The cursor's column as counted: the characters written since the last CR or LF.
 long screen_column();
+// The screen text written since the last CR or LF (the prompt, while a line is edited).
+std::string_view screen_row_text();

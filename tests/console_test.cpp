@@ -18,13 +18,20 @@ namespace {
 
 const char* console_driver = CONSOLE_DRIVER_PATH;
 
-// Runs the console driver with the given operations and standard input, in a fresh folder.
-run_result run_driver(const std::vector<std::string>& ops, const std::string& input) {
-    temp_dir folder;
+// Runs the console driver with the given operations and standard input in the folder.
+run_result run_driver_in(const temp_dir& folder, const std::vector<std::string>& ops,
+                         const std::string& input, long file_size_limit = -1) {
     std::string words;
     for (const std::string& op : ops) words += op + "\n";
     write_file(folder.file("driver_ops"), words);
-    return run_program(console_driver, {folder.path, input});
+    run_options options{folder.path, input};
+    options.file_size_limit = file_size_limit;
+    return run_program(console_driver, options);
+}
+
+run_result run_driver(const std::vector<std::string>& ops, const std::string& input) {
+    temp_dir folder;
+    return run_driver_in(folder, ops, input);
 }
 
 // The hex digits the driver reports for an answer.
@@ -142,6 +149,8 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
     for (int i = 0; i < 300; ++i) e_acute300 += "\xC3\xA9";
     for (int i = 0; i < 400; ++i) square400 += "\xE2\x96\xA0";
     for (int i = 0; i < 400; ++i) euro400 += "\xE2\x82\xAC";
+    // 1023 bytes, so that the CR after them is the 1024th.
+    std::string euro341 = euro400.substr(0, 341 * 3);
     const pipe_case cases[] = {
         {"LF ends a line", "room\nn\n", {"room", "n"}, "room\r\nn\r\n"},
         {"CR LF ends a line", "room\r\nn\r\n", {"room", "n"}, "room\r\nn\r\n"},
@@ -176,6 +185,7 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
              return s + "\r\n";
          }()},
         {"dropped characters do not count", euro400 + "ok\n", {"ok"}, "ok\r\n"},
+        {"a CR after a long run of dropped characters", euro341 + "\r\n", {""}, "\r\n"},
         {"control bytes are shown as pictures",
          "a\x1B\t\x01\n",
          {"a\x1B\t\x01"},
@@ -316,6 +326,41 @@ TEST(RuntimeError, TheScreenTextComesBeforeTheMessage) {
     EXPECT_EQ(visible_bytes(text),
               visible_bytes("Converting...\r\n\xE2\x96\xA0 xVORTALINE Runtime Error  062"));
     EXPECT_EQ(WEXITSTATUS(status), 62);
+}
+
+TEST(RuntimeError, ChannelOutputReachesItsFile) {
+    temp_dir folder;
+    run_result run = run_driver_in(
+        folder, {"open", "2", "out.map", "put", "2", "abc\\r\\n\\x00", "error", "62"}, "");
+    EXPECT_EQ(run.exit_status, 62);
+    EXPECT_EQ(read_file(folder.file("out.map")), std::string("abc\r\n\0", 6));
+}
+
+TEST(RuntimeError, AFailureWhileClosingForTheStopIsReportedToo) {
+    // The file may hold 3 bytes; the buffered 6 cannot all be written when the channels close.
+    temp_dir folder;
+    run_result run =
+        run_driver_in(folder, {"open", "2", "out.map", "put", "2", "abcdef", "error", "62"}, "", 3);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 228);
+    EXPECT_EQ(run.errors, "VORTALINE Runtime Error  062VORTALINE Runtime Error -028");
+}
+
+TEST(EndProgram, ChannelOutputReachesItsFile) {
+    temp_dir folder;
+    run_result run = run_driver_in(folder, {"open", "2", "out.map", "put", "2", "xyz"}, "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(read_file(folder.file("out.map")), "xyz");
+}
+
+TEST(EndProgram, AFileSizeLimitIsAnErrorNotADeath) {
+    temp_dir folder;
+    run_result run = run_driver_in(
+        folder, {"open", "2", "out.map", "put", "2", "abcdef", "line", "done"}, "", 3);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 228);
+    EXPECT_EQ(run.screen, "done\r\n");
+    EXPECT_EQ(run.errors, "VORTALINE Runtime Error -028");
 }
 
 TEST(EndProgram, ExitsWithZeroAfterTheLastOutput) {

@@ -1,0 +1,22 @@
+// Keys read from a terminal in raw mode: escape sequences of xterm-compatible terminals and of
+// the Linux console, and typed text as code page 437 bytes.
+#pragma once
+
+// A key: a code page 437 byte (0 to 255) for a typed character, or one of these.
+enum terminal_key {
+    key_enter = 256,
+    key_backspace,
+    key_delete,
+    key_left,
+    key_right,
+    key_home,
+    key_end,
+    key_escape,
+    key_insert,
+    key_ignored,    // a control key, an unknown sequence, a character code page 437 lacks
+    key_input_gone, // the terminal hung up or cannot be read
+    key_resumed,    // the program went on after a stop: the line must be drawn anew
+};
+
+// Waits for the next key on standard input and returns it.
+int read_key();

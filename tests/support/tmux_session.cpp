@@ -1,0 +1,167 @@
+#include "tmux_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+double now_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void pause_briefly() {
+    timespec t{0, 50 * 1000 * 1000};
+    nanosleep(&t, nullptr);
+}
+
+struct tmux_result {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the tmux client on the session's private server with the arguments; collects its output.
+tmux_result run_tmux(const std::string& server, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{"tmux", "-u", "-f", "/dev/null", "-L", server};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    tmux_result result;
+    int out[2];
+    if (pipe(out) != 0) return result;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        // Tests that run inside tmux must not reach the tmux they run in.
+        unsetenv("TMUX");
+        execvp("tmux", argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got > 0)
+            result.output.append(buffer, static_cast<std::size_t>(got));
+        else if (!(got < 0 && errno == EINTR))
+            break;
+    }
+    close(out[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    return result;
+}
+
+std::string unique_server_name() {
+    static std::atomic<int> count{0};
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return "t2b-test-" + std::to_string(getpid()) + "-" + std::to_string(count++) + "-" +
+           std::to_string(t.tv_nsec);
+}
+
+std::string shell_word(std::string_view word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string status_file(const tmux_session& session) {
+    return session.folder + "/status";
+}
+
+} // namespace
+
+tmux_session::tmux_session(const std::string& command, int width, int height,
+                           const std::string& start_folder)
+    : server(unique_server_name()), target("main") {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/t2b-tmux-XXXXXX";
+    if (mkdtemp(pattern.data())) folder = pattern;
+    // The shell around the command writes its exit status down (128 + the signal's number when
+    // a signal ended it): tmux's own record of it is not always there when the pane has ended.
+    std::string wrapped = "(" + command + "\n); echo \"$?\" >" + shell_word(status_file(*this));
+    // The pane stays after the command ends, so that its last screen and its status can be read.
+    std::vector<std::string> arguments{"start-server", ";", "set-option", "-g", "remain-on-exit",
+                                       "on",           ";", "set-option", "-g", "history-limit",
+                                       "2000",         ";"};
+    arguments.insert(arguments.end(),
+                     {"new-session", "-d", "-s", target, "-x", std::to_string(width), "-y",
+                      std::to_string(height), "-c", start_folder, wrapped});
+    tmux_result started = run_tmux(server, arguments);
+    if (started.status != 0) ADD_FAILURE() << "tmux could not start: " << command;
+}
+
+tmux_session::~tmux_session() {
+    tmux_kill(*this);
+    // The server leaves its socket behind.
+    const char* socket_base = std::getenv("TMUX_TMPDIR");
+    std::string socket_folder = std::string(socket_base && *socket_base ? socket_base : "/tmp") +
+                                "/tmux-" + std::to_string(getuid());
+    unlink((socket_folder + "/" + server).c_str());
+}
+
+void tmux_send_keys(const tmux_session& session, const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments{"send-keys", "-t", session.target};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    if (run_tmux(session.server, arguments).status != 0) ADD_FAILURE() << "tmux send-keys failed";
+}
+
+void tmux_send_text(const tmux_session& session, std::string_view text) {
+    if (run_tmux(session.server, {"send-keys", "-t", session.target, "-l", std::string(text)})
+            .status != 0)
+        ADD_FAILURE() << "tmux send-keys -l failed";
+}
+
+std::string tmux_capture(const tmux_session& session, bool with_attributes) {
+    std::vector<std::string> arguments{"capture-pane", "-p", "-S", "-", "-t", session.target};
+    // With the attributes, spaces at the end of a row are kept: a reverse-video one shows.
+    if (with_attributes) arguments.insert(arguments.end(), {"-e", "-N"});
+    return run_tmux(session.server, arguments).output;
+}
+
+std::string tmux_query(const tmux_session& session, const std::string& format) {
+    std::string value =
+        run_tmux(session.server, {"display-message", "-p", "-t", session.target, format}).output;
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
+                        double timeout_seconds) {
+    double deadline = now_seconds() + timeout_seconds;
+    for (;;) {
+        if (tmux_capture(session).find(text) != std::string::npos) return true;
+        if (now_seconds() > deadline) return false;
+        pause_briefly();
+    }
+}
+
+int tmux_wait_for_end(const tmux_session& session, double timeout_seconds) {
+    double deadline = now_seconds() + timeout_seconds;
+    for (;;) {
+        std::ifstream in(status_file(session));
+        std::string status;
+        if (std::getline(in, status) && !in.eof() && !status.empty()) return std::stoi(status);
+        if (now_seconds() > deadline) return -1;
+        pause_briefly();
+    }
+}
+
+void tmux_kill(const tmux_session& session) {
+    run_tmux(session.server, {"kill-server"});
+}

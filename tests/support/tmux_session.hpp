@@ -1,0 +1,39 @@
+// A command running in a real terminal emulator: a detached tmux session on a private tmux
+// server, for tests that type into a terminal and read what a person would see. The user's
+// tmux configuration is never read; the server is killed when the value goes out of scope.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct tmux_session {
+    std::string server; // the private server's socket name (tmux -L)
+    std::string target; // the session
+    std::string folder; // a private folder for the command's exit status
+    // Starts command (run by /bin/sh) in the folder, in a pane of width x height cells.
+    tmux_session(const std::string& command, int width, int height, const std::string& folder);
+    ~tmux_session();
+    tmux_session(const tmux_session&) = delete;
+    tmux_session& operator=(const tmux_session&) = delete;
+};
+
+// Sends keys by tmux names: "Enter", "Escape", "BSpace", "Left", "Home", "IC" (Insert),
+// "DC" (Delete), "C-c", or plain characters.
+void tmux_send_keys(const tmux_session& session, const std::vector<std::string>& keys);
+// Sends text as typed, character for character (UTF-8 letters and escape sequences too).
+void tmux_send_text(const tmux_session& session, std::string_view text);
+// What the pane shows, one line per row, scrolled-off rows first, as UTF-8 without the spaces
+// at the end of the rows; with_attributes adds the escape sequences of colours and reverse video
+// and keeps the spaces.
+std::string tmux_capture(const tmux_session& session, bool with_attributes = false);
+// The value of a tmux format for the pane, such as "#{cursor_x}" or "#{cursor_flag}".
+std::string tmux_query(const tmux_session& session, const std::string& format);
+// Waits until the pane shows text; false when it has not after timeout_seconds.
+bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
+                        double timeout_seconds = 60);
+// Waits until the command has ended and gives its exit status, 128 + the number of the signal
+// that ended it, or -1 when it still runs after timeout_seconds.
+int tmux_wait_for_end(const tmux_session& session, double timeout_seconds = 60);
+// Ends the session, its command and the server now.
+void tmux_kill(const tmux_session& session);
