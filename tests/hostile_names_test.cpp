@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -30,7 +31,8 @@ std::set<std::string> entries(const std::string& folder) {
 struct name_case {
     const char* what;
     const char* program;
-    std::vector<std::string> files; // made under the folder (a name ending in "/" is a folder)
+    std::string
+        files; // made under the folder, separated by spaces; a name ending in "/" is a folder
     std::string answers;
     const char* cwd; // where the program starts, under the folder
     int exit_status;
@@ -48,8 +50,16 @@ void make(const std::string& folder, const std::string& name, const std::string&
     }
 }
 
-void check(const name_case& c, const temp_dir& folder) {
-    for (const std::string& name : c.files)
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+// Makes the files in folder, runs the case there and checks how it ended.
+void check_in(const name_case& c, const temp_dir& folder) {
+    for (const std::string& name : words(c.files))
         make(folder.path, name, c.program == tri2brush_program ? raw_text : map_text);
     std::set<std::string> before = entries(folder.path);
     run_options options{folder.path + "/" + c.cwd, c.answers};
@@ -65,7 +75,7 @@ void check(const name_case& c, const temp_dir& folder) {
         after.erase(c.made);
     }
     EXPECT_EQ(after, before) << c.what << ": other entries changed";
-    for (const std::string& name : c.files) {
+    for (const std::string& name : words(c.files)) {
         if (name.ends_with("/")) continue;
         EXPECT_EQ(read_file(folder.path + "/" + name),
                   c.program == tri2brush_program ? raw_text : map_text)
@@ -73,141 +83,53 @@ void check(const name_case& c, const temp_dir& folder) {
     }
 }
 
+void check(const name_case& c) {
+    temp_dir folder;
+    check_in(c, folder);
+}
+
 TEST(HostileNames, WildcardsDotsAndLetters) {
     const std::string converting = "Converting...\r\n";
     const name_case cases[] = {
         // A name that matches only through a wildcard passes the existence test, and then
         // cannot be opened: no file has that name.
-        {"a star",
-         tri2brush_program,
-         {"room.raw"},
-         "r*.raw\nn\nn\n",
-         "",
-         232,
-         "Output MAP file: R*.MAP\r\n",
-         ""},
-        {"a question mark",
-         brush2tri_program,
-         {"room.map"},
-         "ro?m.map\n",
-         "",
-         232,
-         "Output RAW file: RO?M.RAW\r\n",
-         ""},
-        {"a star alone",
-         tri2brush_program,
-         {"room.raw"},
-         "*\nn\nn\n",
-         "",
-         232,
-         "Output MAP file: *.MAP\r\n",
-         ""},
-        {"a star in a folder",
-         tri2brush_program,
-         {"sub/room.raw"},
-         "*/room.raw\n",
-         "",
-         0,
-         no_input_file,
-         ""},
+        {"a star", tri2brush_program, "room.raw", "r*.raw\nn\nn\n", "", 232,
+         "Output MAP file: R*.MAP\r\n", ""},
+        {"a question mark", brush2tri_program, "room.map", "ro?m.map\n", "", 232,
+         "Output RAW file: RO?M.RAW\r\n", ""},
+        {"a star alone", tri2brush_program, "room.raw", "*\nn\nn\n", "", 232,
+         "Output MAP file: *.MAP\r\n", ""},
+        {"a star in a folder", tri2brush_program, "sub/room.raw", "*/room.raw\n", "", 0,
+         no_input_file, ""},
         // A star that is part of the name, typed in full.
-        {"a star in the name",
-         tri2brush_program,
-         {"a*b.raw"},
-         "a*b.raw\nn\nn\n",
-         "",
-         0,
-         converting,
+        {"a star in the name", tri2brush_program, "a*b.raw", "a*b.raw\nn\nn\n", "", 0, converting,
          "a*b.map"},
         // The first "." decides, also in "..": the output lands in the current folder.
-        {"a parent folder",
-         tri2brush_program,
-         {"room.raw", "work/"},
-         "../room.raw\nn\nn\n",
-         "work",
-         0,
-         converting,
-         "work/.map"},
-        {"a parent folder",
-         brush2tri_program,
-         {"room.map", "work/"},
-         "../room.map\n",
-         "work",
-         0,
-         converting,
-         "work/.raw"},
-        {"a folder and its parent",
-         tri2brush_program,
-         {"sub/x/", "room.raw"},
-         "sub/x/../../room.raw\nn\nn\n",
-         "",
-         0,
-         converting,
-         "sub/x/.map"},
-        {"a dot folder",
-         brush2tri_program,
-         {"old.1/room.map"},
-         "old.1/room.map\n",
-         "",
-         0,
-         converting,
+        {"a parent folder", tri2brush_program, "room.raw work/", "../room.raw\nn\nn\n", "work", 0,
+         converting, "work/.map"},
+        {"a parent folder", brush2tri_program, "room.map work/", "../room.map\n", "work", 0,
+         converting, "work/.raw"},
+        {"a folder and its parent", tri2brush_program, "sub/x/ room.raw",
+         "sub/x/../../room.raw\nn\nn\n", "", 0, converting, "sub/x/.map"},
+        {"a dot folder", brush2tri_program, "old.1/room.map", "old.1/room.map\n", "", 0, converting,
          "old.raw"},
         // Code page 437 letters, typed as UTF-8: found whatever their case.
-        {"letters with capitals",
-         tri2brush_program,
-         {"\xC3\xA7\xC3\xA9.raw"},
-         "\xC3\xA7\xC3\xA9.raw\nn\nn\n",
-         "",
-         0,
-         converting,
-         "\xC3\xA7\xC3\xA9.map"},
-        {"capitals typed small",
-         brush2tri_program,
-         {"\xC3\x87\xC3\x89.MAP"},
-         "\xC3\xA7\xC3\xA9.map\n",
-         "",
-         0,
-         converting,
-         "\xC3\x87\xC3\x89.RAW"},
-        {"a letter without a capital",
-         tri2brush_program,
-         {"\xC3\xA0.raw"},
-         "\xC3\xA0.raw\nn\nn\n",
-         "",
-         0,
-         converting,
-         "\xC3\xA0.map"},
+        {"letters with capitals", tri2brush_program, "\xC3\xA7\xC3\xA9.raw",
+         "\xC3\xA7\xC3\xA9.raw\nn\nn\n", "", 0, converting, "\xC3\xA7\xC3\xA9.map"},
+        {"capitals typed small", brush2tri_program, "\xC3\x87\xC3\x89.MAP",
+         "\xC3\xA7\xC3\xA9.map\n", "", 0, converting, "\xC3\x87\xC3\x89.RAW"},
+        {"a letter without a capital", tri2brush_program, "\xC3\xA0.raw", "\xC3\xA0.raw\nn\nn\n",
+         "", 0, converting, "\xC3\xA0.map"},
         // A character the code page lacks is dropped from the typed line: the name is ".RAW".
-        {"a character the code page lacks",
-         tri2brush_program,
-         {"\xE2\x82\xAC.raw"},
-         "\xE2\x82\xAC.raw\n",
-         "",
-         0,
-         no_input_file,
-         ""},
+        {"a character the code page lacks", tri2brush_program, "\xE2\x82\xAC.raw",
+         "\xE2\x82\xAC.raw\n", "", 0, no_input_file, ""},
         // Bytes that are not UTF-8 are taken as code page 437 letters.
-        {"bytes that are not UTF-8",
-         brush2tri_program,
-         {"\xC3\xBF.map"},
-         "\xFF.map\n",
-         "",
-         0,
-         no_input_file,
-         ""},
-        {"a name with a NUL byte",
-         tri2brush_program,
-         {"room.raw"},
-         std::string("room\0.raw\n", 10),
-         "",
-         0,
-         no_input_file,
-         ""},
+        {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 0,
+         no_input_file, ""},
+        {"a name with a NUL byte", tri2brush_program, "room.raw", std::string("room\0.raw\n", 10),
+         "", 0, no_input_file, ""},
     };
-    for (const name_case& c : cases) {
-        temp_dir folder;
-        check(c, folder);
-    }
+    for (const name_case& c : cases) check(c);
 }
 
 TEST(HostileNames, AnAbsolutePath) {
@@ -217,13 +139,13 @@ TEST(HostileNames, AnAbsolutePath) {
     std::string in_folder = folder.path + "/data";
     name_case c{"an absolute path",
                 tri2brush_program,
-                {"data/room.raw", "work/"},
+                "data/room.raw work/",
                 in_folder + "/room.raw\nn\nn\n",
                 "work",
                 0,
                 "Converting...\r\n",
                 "data/room.map"};
-    check(c, folder);
+    check_in(c, folder);
 }
 
 TEST(HostileNames, TypedLinesOf255AndMore) {
@@ -256,27 +178,12 @@ TEST(HostileNames, TypedLinesOf255AndMore) {
          0,
          no_input_file,
          ""},
-        {"a megabyte without a line end",
-         brush2tri_program,
-         {"room.map"},
-         std::string(1 << 20, 'r'),
-         "",
-         0,
-         no_input_file,
-         ""},
-        {"a megabyte of commas",
-         tri2brush_program,
-         {"room.raw"},
-         std::string(1 << 20, ',') + "\n",
-         "",
-         0,
-         no_input_file,
-         ""},
+        {"a megabyte without a line end", brush2tri_program, "room.map", std::string(1 << 20, 'r'),
+         "", 0, no_input_file, ""},
+        {"a megabyte of commas", tri2brush_program, "room.raw", std::string(1 << 20, ',') + "\n",
+         "", 0, no_input_file, ""},
     };
-    for (const name_case& c : cases) {
-        temp_dir folder;
-        check(c, folder);
-    }
+    for (const name_case& c : cases) check(c);
     // The echo of a long line is the line as it was kept: 255 bytes, then CR LF.
     temp_dir folder;
     run_result run = run_program(brush2tri_program, {folder.path, std::string(400, 'q') + "\n"});
