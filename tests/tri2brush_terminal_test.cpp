@@ -1,0 +1,102 @@
+// tri2brush at a real terminal (tmux): the whole dialogue typed with the keys of a keyboard.
+#include "program_run.hpp"
+#include "test_files.hpp"
+#include "tmux_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// The program in the folder, then what the shell sees afterwards; the shell then waits for
+// Enter so that the pane can still be read.
+std::string command() {
+    return "before=$(stty -g); '"s + tri2brush_program +
+           "'; echo \"status=$?\"; if [ \"$before\" = \"$(stty -g)\" ]; then echo 'modes kept'; "
+           "else echo 'modes changed'; fi; read finish";
+}
+
+std::vector<std::string> rows(const std::string& capture) {
+    std::vector<std::string> out;
+    std::istringstream in(capture);
+    for (std::string row; std::getline(in, row);) out.push_back(row);
+    return out;
+}
+
+void expect_rows(const tmux_session& session, const std::vector<std::string>& expected) {
+    std::string screen = tmux_capture(session);
+    std::vector<std::string> shown = rows(screen);
+    ASSERT_GE(shown.size(), expected.size()) << screen;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(shown[i], expected[i]) << "row " << i << " of\n" << screen;
+}
+
+void finish(const tmux_session& session) {
+    tmux_send_keys(session, {"Enter"});
+    EXPECT_EQ(tmux_wait_for_end(session), 0) << tmux_capture(session);
+}
+
+TEST(tri2brush_terminal, the_whole_dialogue_typed) {
+    temp_dir dir;
+    write_file(dir.file("room.raw"), "Floor\r\n7 2.25 -7 8 3.4 3.6 -1 2.5 0\r\n");
+    tmux_session session(command(), 60, 14, dir.path);
+    ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
+
+    // A slip mended with Backspace, and Ctrl+C, which neither stops the program nor types.
+    tmux_send_text(session, "roon");
+    tmux_send_keys(session, {"BSpace", "m", "C-c"});
+    ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file: room")) << tmux_capture(session);
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "Make even?")) << tmux_capture(session);
+    tmux_send_keys(session, {"n", "Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "Keep decimal points?")) << tmux_capture(session);
+    // Esc clears what was typed so far. A key right behind it would be taken for the rest of an
+    // escape sequence, so the next one waits for the cleared line, as a person would.
+    tmux_send_text(session, "no");
+    ASSERT_TRUE(tmux_wait_for_text(session, "Keep decimal points? no")) << tmux_capture(session);
+    tmux_send_keys(session, {"Escape"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "Keep decimal points?\n")) << tmux_capture(session);
+    tmux_send_text(session, "yes");
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
+
+    expect_rows(session, {" Input RAW file: room", "Make even? n", "Keep decimal points? yes",
+                          "Output MAP file: ROOM.MAP", "Converting...", "status=0", "modes kept"});
+    EXPECT_EQ(read_file(dir.file("room.map")),
+              "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n"
+              "// Brush name -- 'Floor' //\r\n"
+              "( 7 2.25 -7 ) ( 8 3.4 3.6 ) ( -1 2.5 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
+              "}\r\n}\r\n"s +
+                  '\0');
+    finish(session);
+}
+
+TEST(tri2brush_terminal, a_refusal_shows_the_square_and_an_answer_after_a_comma_is_not_echoed) {
+    temp_dir dir;
+    write_file(dir.file("ROOM.MAP"), "{\r\n}\r\n");
+    tmux_session session(command(), 60, 14, dir.path);
+    ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
+    tmux_send_text(session, "room.map,y");
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
+    expect_rows(session, {" Input RAW file: room.map,y", "\u25A0 Filenames must differ.",
+                          "status=0", "modes kept"});
+    finish(session);
+
+    write_file(dir.file("ROOM.RAW"), "Wall\r\n");
+    tmux_session second(command(), 60, 14, dir.path);
+    ASSERT_TRUE(tmux_wait_for_text(second, " Input RAW file:")) << tmux_capture(second);
+    tmux_send_text(second, "room,y");
+    tmux_send_keys(second, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(second, "status=")) << tmux_capture(second);
+    expect_rows(second, {" Input RAW file: room,y", "Make even? Output MAP file: ROOM.MAP",
+                         "Converting...", "status=0", "modes kept"});
+    finish(second);
+}
+
+} // namespace

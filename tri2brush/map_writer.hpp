@@ -1,0 +1,16 @@
+// Every byte of the MAP file, written to channel 2: one world entity whose brushes are opened by
+// the RAW name lines and hold a plane line for every triangle line.
+#pragma once
+
+#include <string_view>
+
+// The entity's opening brace and its two key/value lines.
+void write_header();
+// The plane line of a trimmed triangle line: three corners and the fixed texture text.
+void write_plane(std::string_view line);
+// The trimmed line behind "// ".
+void write_comment(std::string_view line);
+// Closes the open brush if there is one, then opens one named by the trimmed line.
+void start_brush(std::string_view line);
+// Closes the last brush and the entity; the file ends with a NUL byte.
+void write_trailer();

@@ -1,0 +1,8 @@
+#include "program_state.hpp"
+
+std::string input_name;
+std::string output_name;
+bool make_even = false;
+bool keep_decimals = false;
+std::string current_line;
+bool brush_open = false;

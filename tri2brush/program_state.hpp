@@ -1,0 +1,12 @@
+// The program-wide state of tri2brush: the names and options the dialogue settles, the line being
+// examined, and the MAP writer's brush flag. Strings start empty and flags false.
+#pragma once
+
+#include <string>
+
+extern std::string input_name;   // the RAW file, upper case, with ".RAW" when that was defaulted
+extern std::string output_name;  // the MAP file derived from input_name
+extern bool make_even;           // coordinates rounded, then odd ones moved one step toward zero
+extern bool keep_decimals;       // coordinates written as read, unrounded
+extern std::string current_line; // an answer under examination, later each trimmed input line
+extern bool brush_open;          // a brush block is open in the output
