@@ -9,40 +9,7 @@
 #include "channels.hpp"
 #include "console.hpp"
 #include "fuzz_stop.hpp"
-
-namespace {
-
-constexpr std::size_t longest_piece = 261;
-
-struct model_line {
-    std::string bytes;
-    bool stops;       // the file ends before the line does: error 62
-    std::size_t next; // where the next line starts
-};
-
-// The line that starts at offset at.
-model_line model_read(std::string_view file, std::size_t at) {
-    std::string line;
-    std::size_t p = at;
-    for (;;) {
-        if (p == file.size()) return {"", true, p};
-        char c = file[p++];
-        if (c == '\n') break;
-        line += c;
-        if (line.size() == longest_piece) break;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t nul = line.find('\0');
-    if (nul != std::string::npos) line.resize(nul);
-    return {line, false, p};
-}
-
-bool model_end(std::string_view file, std::size_t at) {
-    std::size_t left = file.size() - at;
-    return left == 0 || (left == 1 && file[at] == 0x1A);
-}
-
-} // namespace
+#include "line_model.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string input = scratch_file("in.txt");
