@@ -222,14 +222,14 @@ else
 fi
 mkdir -p "$work/large" "$work/small"
 
-# The inputs, one output and the floor file at once; outputs of the keep-decimals case run to
-# about one and a half times the input.
+# The inputs, one output and the floor file at once; the output of a whole-number RAW file is
+# about twice its size.
 kinds=()
 for c in "${program_cases[@]}"; do
     describe_case "$c"
     case " ${kinds[*]:-} " in *" $kind "*) ;; *) kinds+=("$kind") ;; esac
 done
-need_kib=$(((${#kinds[@]} + 4) * large_bytes / 1024 + 65536))
+need_kib=$(((${#kinds[@]} + 5) * large_bytes / 1024 + 65536))
 free_kib=$(df -Pk "$work" | awk 'NR == 2 {print $4}')
 if [ "${free_kib:-0}" -lt "$need_kib" ]; then
     echo "run_bench: $work has $((free_kib / 1024)) MiB free, the cases need about" \

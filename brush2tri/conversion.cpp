@@ -1,1 +1,26 @@
-// Placeholder: being written.
+#include "brush2tri_conversion.hpp"
+
+#include "brush2tri_channels.hpp"
+#include "brush2tri_dialogue.hpp"
+#include "channels.hpp"
+#include "console.hpp"
+#include "map_lines.hpp"
+#include "strings.hpp"
+
+void brush2tri_conversion() {
+    map_reader_state.in_brush = false;
+    open_input(map_channel, map_file_name);
+    // An empty MAP file leaves the RAW file as it was: it is not even created.
+    if (file_length(map_channel) == 0) {
+        print_line(screen, concat(char_text(0xFE), " This file is empty!"));
+        close_all();
+        return;
+    }
+    open_output(raw_channel, raw_file_name);
+    print_line(screen, "Converting...");
+    // The end test follows every interpretation, which may itself have read a line ahead.
+    do {
+        interpret_map_line(read_line(map_channel));
+    } while (!end_of_file(map_channel));
+    close_all();
+}

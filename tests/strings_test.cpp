@@ -29,21 +29,17 @@ TEST(upper_case, ascii_and_the_eight_code_page_letters) {
 TEST(upper_case, changes_exactly_the_listed_bytes) {
     for (int b = 0; b < 256; ++b) {
         std::string up = upper_case(std::string(1, static_cast<char>(b)));
-        bool changes = (b >= 'a' && b <= 'z') || b == 0x81 || b == 0x82 || b == 0x84 ||
-                       b == 0x86 || b == 0x87 || b == 0x91 || b == 0x94 || b == 0xA4;
+        bool changes = (b >= 'a' && b <= 'z') || b == 0x81 || b == 0x82 || b == 0x84 || b == 0x86 ||
+                       b == 0x87 || b == 0x91 || b == 0x94 || b == 0xA4;
         EXPECT_EQ(up != std::string(1, static_cast<char>(b)), changes) << "byte " << b;
     }
 }
 
 TEST(trim_spaces, only_space_bytes_at_the_ends) {
     const upper_case_row rows[] = {
-        {"  room  ", "room"},
-        {"\troom ", "\troom"}, // the tab stays, the space goes
-        {"a  b", "a  b"},
-        {"     ", ""},
-        {"", ""},
-        {"\r x \r", "\r x \r"},
-        {" \0 "s, "\0"s},
+        {"  room  ", "room"},   {"\troom ", "\troom"}, // the tab stays, the space goes
+        {"a  b", "a  b"},       {"     ", ""},         {"", ""},
+        {"\r x \r", "\r x \r"}, {" \0 "s, "\0"s},
     };
     for (const auto& row : rows) EXPECT_EQ(trim_spaces(row.text), row.expected);
 }
@@ -55,12 +51,12 @@ struct find_row {
 
 TEST(find_text, first_and_last_positions) {
     const find_row rows[] = {
-        {"ROOM", "", 0, 0},                // an empty pattern is never found
+        {"ROOM", "", 0, 0}, // an empty pattern is never found
         {"", "", 0, 0},
         {"", ".", 0, 0},
         {"ROOM", ".", 0, 0},
         {"SCENE.V2.RAW", ".", 6, 9},
-        {"ab", "abc", 0, 0},               // longer than the text
+        {"ab", "abc", 0, 0}, // longer than the text
         {"abcabc", "abc", 1, 4},
         {"aaa", "aa", 1, 2},
         {"Brush name", "BRUSH NAME", 0, 0}, // case matters
@@ -80,14 +76,10 @@ struct mid_row {
 
 TEST(mid_text, start_and_count_rules) {
     const mid_row rows[] = {
-        {"hello", 0, 65535, "hello"},   // start 0 counts as 1, count runs to the end
-        {"hello", -32768, 2, "he"},
-        {"hello", 1, 0, ""},
-        {"hello", 2, 3, "ell"},
-        {"hello", 5, 9, "o"},
-        {"hello", 6, 1, ""},            // one past the last byte
-        {"hello", 32767, 1, ""},
-        {"", 1, 1, ""},
+        {"hello", 0, 65535, "hello"}, // start 0 counts as 1, count runs to the end
+        {"hello", -32768, 2, "he"},   {"hello", 1, 0, ""}, {"hello", 2, 3, "ell"},
+        {"hello", 5, 9, "o"},         {"hello", 6, 1, ""}, // one past the last byte
+        {"hello", 32767, 1, ""},      {"", 1, 1, ""},
     };
     for (const auto& row : rows)
         EXPECT_EQ(mid_text(row.text, static_cast<std::int16_t>(row.start),

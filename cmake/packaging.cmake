@@ -1,0 +1,76 @@
+# Installing the two programs with their manual pages, and the Debian package made from that.
+#
+#   cmake --install build --prefix /usr/local     programs in bin/, pages in share/man/man1/
+#   cpack -G DEB  (inside build/)                  build/tri2brush-tools_<version>_<arch>.deb
+
+include(GNUInstallDirs)
+
+install(TARGETS tri2brush brush2tri RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages are installed compressed with gzip -9n, as Debian ships them: -n leaves the name
+# and time out of the header, so the same page always gives the same bytes.
+set(manual_pages tri2brush.1 brush2tri.1)
+find_program(GZIP_PROGRAM gzip)
+foreach(page ${manual_pages})
+    set(source ${PROJECT_SOURCE_DIR}/man/${page})
+    if(GZIP_PROGRAM)
+        set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+        add_custom_command(OUTPUT ${packed}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+            COMMAND ${GZIP_PROGRAM} -9n -c ${source} > ${packed}
+            DEPENDS ${source}
+            COMMENT "Compressing manual page ${page}"
+            VERBATIM)
+        list(APPEND packed_pages ${packed})
+        install(FILES ${packed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    else()
+        install(FILES ${source} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+endforeach()
+if(packed_pages)
+    add_custom_target(manual_pages ALL DEPENDS ${packed_pages})
+endif()
+
+# The tests install into a scratch folder and build a package, so they need to know this build.
+foreach(test_program install_test package_test)
+    if(TARGET ${test_program})
+        target_sources(${test_program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/packaging_support.cpp)
+        target_compile_definitions(${test_program} PRIVATE
+            BUILD_DIR="${CMAKE_BINARY_DIR}"
+            SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+            CMAKE_PROGRAM="${CMAKE_COMMAND}"
+            CPACK_PROGRAM="${CMAKE_CPACK_COMMAND}"
+            PROJECT_VERSION_TEXT="${PROJECT_VERSION}")
+        if(TARGET manual_pages)
+            add_dependencies(${test_program} manual_pages)
+        endif()
+    endif()
+endforeach()
+
+# The Debian package. Its files live under /usr, where packaged programs belong.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tri2brush-tools)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "convert between RAW triangle lists and brush-based MAP levels")
+# The long description, one line of the control file per line here.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Two small console programs for 3D level designers and for scripts."
+    "tri2brush reads a RAW triangle-list file and writes a MAP level file with"
+    "one world entity, a brush for every named group and a plane for every"
+    "triangle; it can round the coordinates to whole or even numbers."
+    "brush2tri reads a MAP file and writes a RAW file with a named group for"
+    "every brush and a triangle for every plane."
+    "Both ask for the input file name and convert at once; the answers can also"
+    "come from a pipe.")
+set(PACKAGE_CONTACT "tri2brush tools maintainers <root@localhost>" CACHE STRING
+    "Maintainer of the Debian package, as Name <address>")
+set(CPACK_PACKAGE_CONTACT ${PACKAGE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# dpkg-shlibdeps works out the Depends line from the libraries the programs load.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

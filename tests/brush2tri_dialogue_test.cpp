@@ -1,0 +1,218 @@
+// The dialogue of brush2tri run as a user would: the typed answer on standard input, the files
+// in the program's folder, and what the screen and the folder show afterwards.
+#include "brush2tri_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string map_a =
+    crlf_lines({"{", "{", "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) sky1 0 0 0 1 1", "}", "}"});
+const std::string raw_a = crlf_lines({"Brush0", "0 0 0 64 0 0 64 64 0"});
+const std::string map_b =
+    crlf_lines({"{", "{", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) sky1 0 0 0 1 1", "}", "}"});
+const std::string raw_b = crlf_lines({"Brush0", "1 2 3 4 5 6 7 8 9"});
+const std::string square = "\xE2\x96\xA0"; // 0xFE on a UTF-8 screen
+
+// Every regular file under the folder with its bytes, every link with its target.
+std::map<std::string, std::string> folder_listing(const std::string& folder) {
+    std::map<std::string, std::string> listing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink())
+            listing[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            listing[name] = read_file(entry.path().string());
+    }
+    return listing;
+}
+
+std::string accepted(const std::string& output) {
+    return crlf_lines({"Output RAW file: " + output, "Converting..."});
+}
+
+struct dialogue_row {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files; // name, bytes
+    std::vector<std::pair<std::string, std::string>> links; // link, target
+    std::string typed;                                      // one line of standard input
+    std::string screen;                                     // after the prompt and the echo
+    std::vector<std::pair<std::string, std::string>> made;  // files written by the run
+};
+
+const dialogue_row dialogue_rows[] = {
+    {"LEVEL finds LEVEL.MAP",
+     {{"LEVEL.MAP", map_a}},
+     {},
+     "LEVEL",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_a}}},
+    {"LEVEL itself wins over LEVEL.MAP",
+     {{"LEVEL", map_b}, {"LEVEL.MAP", map_a}},
+     {},
+     "LEVEL",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_b}}},
+    {"LEVEL.MAP typed in full",
+     {{"LEVEL.MAP", map_a}},
+     {},
+     "LEVEL.MAP",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_a}}},
+    {"LEVEL.RAW is refused",
+     {{"LEVEL.RAW", map_a}},
+     {},
+     "LEVEL.RAW",
+     crlf_lines({square + " Filenames must differ."}),
+     {}},
+    {"level.raw in lower case is refused too",
+     {{"level.raw", map_a}},
+     {},
+     "level.raw",
+     crlf_lines({square + " Filenames must differ."}),
+     {}},
+    {"LEVEL.TXT is accepted: the extension is not tested",
+     {{"LEVEL.TXT", map_a}},
+     {},
+     "LEVEL.TXT",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_a}}},
+    {"SCENE.V2.MAP is cut at its first dot",
+     {{"SCENE.V2.MAP", map_a}},
+     {},
+     "SCENE.V2",
+     accepted("SCENE.RAW"),
+     {{"SCENE.RAW", raw_a}}},
+    {"a dot in a folder's name decides",
+     {{"OLD.1/ROOM.MAP", map_a}},
+     {},
+     "OLD.1/ROOM",
+     accepted("OLD.RAW"),
+     {{"OLD.RAW", raw_a}}},
+    {"a name beginning with a dot gives .RAW",
+     {{".LEVEL.MAP", map_a}},
+     {},
+     ".LEVEL.MAP",
+     accepted(".RAW"),
+     {{".RAW", raw_a}}},
+    {"a name ending with a dot gets RAW appended",
+     {{"LEVEL.", map_a}},
+     {},
+     "LEVEL.",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_a}}},
+    {"a name without a dot gets .RAW",
+     {{"LEVEL", map_a}},
+     {},
+     "LEVEL",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_a}}},
+    {"lower-case files: the RAW file follows their case",
+     {{"level.map", map_a}},
+     {},
+     "level",
+     accepted("LEVEL.RAW"),
+     {{"level.raw", raw_a}}},
+    {"a capitalised name keeps its spelling",
+     {{"Room.map", map_a}},
+     {},
+     "ROOM",
+     accepted("ROOM.RAW"),
+     {{"Room.raw", raw_a}}},
+    {"an old raw file of another case is the one rewritten",
+     {{"level.map", map_a}, {"Level.RAW", "old"}},
+     {},
+     "LEVEL",
+     accepted("LEVEL.RAW"),
+     {{"Level.RAW", raw_a}}},
+    {"a name outside ASCII is upper-cased in code page 437 and found on disk",
+     {{"caf\xC3\xA9.map", map_a}},
+     {},
+     "caf\xC3\xA9",
+     accepted("CAF\xC3\x89.RAW"),
+     {{"caf\xC3\xA9.raw", raw_a}}},
+    {"spaces around the answer do not count",
+     {{"LEVEL.MAP", map_a}},
+     {},
+     "   level  ",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_a}}},
+    {"the answer ends at a comma",
+     {{"LEVEL.MAP", map_a}},
+     {},
+     "LEVEL,SOMETHING ELSE",
+     accepted("LEVEL.RAW"),
+     {{"LEVEL.RAW", raw_a}}},
+    {"an empty answer ends silently", {{"LEVEL.MAP", map_a}}, {}, "", "", {}},
+    {"an answer of spaces ends silently", {{"LEVEL.MAP", map_a}}, {}, "    ", "", {}},
+    {"no input file",
+     {{"LEVEL.MAP", map_a}},
+     {},
+     "NOPE",
+     crlf_lines({square + " No input file."}),
+     {}},
+    {"a folder is no input file",
+     {{"LEVEL.MAP/x", map_a}},
+     {},
+     "LEVEL",
+     crlf_lines({square + " No input file."}),
+     {}},
+    {"a RAW name that is a link to the MAP file is refused",
+     {{"LEVEL.MAP", map_a}},
+     {{"LEVEL.RAW", "LEVEL.MAP"}},
+     "LEVEL",
+     crlf_lines({square + " Filenames must differ."}),
+     {}},
+};
+
+TEST(brush2tri_dialogue, table_of_answers_and_files) {
+    for (const dialogue_row& row : dialogue_rows) {
+        temp_dir dir;
+        for (const auto& [name, bytes] : row.files) {
+            std::filesystem::create_directories(
+                std::filesystem::path(dir.file(name)).parent_path());
+            write_file(dir.file(name), bytes);
+        }
+        for (const auto& [link, target] : row.links)
+            ASSERT_EQ(symlink(target.c_str(), dir.file(link).c_str()), 0);
+        std::map<std::string, std::string> expected = folder_listing(dir.path);
+        for (const auto& [name, bytes] : row.made) expected[name] = bytes;
+
+        run_result got = run_program(brush2tri_program, {dir.path, row.typed + "\n"});
+        EXPECT_EQ(got.screen, " Input MAP file: " + row.typed + "\r\n" + row.screen) << row.what;
+        EXPECT_EQ(got.exit_status, 0) << row.what;
+        EXPECT_EQ(got.errors, "") << row.what;
+        EXPECT_EQ(folder_listing(dir.path), expected) << row.what;
+    }
+}
+
+// A name found only through a wildcard passes the existence test, but a file of that name
+// cannot be opened.
+TEST(brush2tri_dialogue, a_wildcard_name_stops_with_error_minus_24) {
+    temp_dir dir;
+    write_file(dir.file("LEVEL.MAP"), map_a);
+    run_result got = run_program(brush2tri_program, {dir.path, "LEV*\n"});
+    EXPECT_EQ(got.screen, crlf_lines({" Input MAP file: LEV*", "Output RAW file: LEV*.RAW"}));
+    EXPECT_EQ(got.errors, "VORTALINE Runtime Error -024");
+    EXPECT_EQ(got.exit_status, 232);
+    EXPECT_EQ(folder_listing(dir.path).size(), 1u);
+}
+
+// A typed answer that was never typed: standard input at its end gives the empty answer.
+TEST(brush2tri_dialogue, no_answer_at_all_ends_silently) {
+    temp_dir dir;
+    write_file(dir.file("LEVEL.MAP"), map_a);
+    run_result got = run_program(brush2tri_program, {dir.path, ""});
+    EXPECT_EQ(got.screen, " Input MAP file: \r\n");
+    EXPECT_EQ(got.exit_status, 0);
+    EXPECT_FALSE(path_exists(dir.file("LEVEL.RAW")));
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "plane_to_triangle.hpp"
+
+#include "brush2tri_run.hpp"
+#include "strings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct plane_row {
+    const char* what;
+    std::string plane_line; // as the interpretation hands it over: stripped, "(" first
+    std::optional<std::string> triangle;
+};
+
+const plane_row plane_rows[] = {
+    {"the worked example", "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1.000000 1.000000",
+     "0 0 0 0 64 0 64 0 0"},
+    {"the third ) is the last character", "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 )", std::nullopt},
+    {"only two groups", "( 0 0 0 ) ( 0 64 0 ) sky1 0 0 0 1 1", std::nullopt},
+    {"a single (", "(", std::nullopt},
+    {"one character after the third )", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 )x", "1 2 3 4 5 6 7 8 9 x"},
+    {"a fourth group goes with the texture part", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) ( 10 11 12 ) t",
+     "1 2 3 4 5 6 7 8 9"},
+    {"groups without spaces run together", "(1 2 3)(4 5 6)(7 8 9) tex", "1 2 34 5 67 8 9"},
+    {"the texture name against the third )",
+     "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 )sky1 0 0 0 1.000000 1.000000", "0 0 0 0 64 0 64 0 0 s"},
+    {"text between the groups is copied", "( 1 2 3 ) x ( 4 5 6 ) ( 7 8 9 ) tex",
+     "1 2 3 x 4 5 6 7 8 9"},
+    {"numbers are copied as written", "( 64.000000 -0 1e3 ) ( 1 2 ) ( 3 4 5 6 ) tex",
+     "64.000000 -0 1e3 1 2 3 4 5 6"},
+    {"runs of spaces become one", "(   1    2 3 )    ( 4 5 6 ) ( 7 8   9 )    tex",
+     "1 2 3 4 5 6 7 8 9"},
+    {"a tab after the first ( stays", "(\t1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) tex", "\t1 2 3 4 5 6 7 8 9"},
+    {"a tab between numbers stays", "( 1\t2 3 ) ( 4 5 6 ) ( 7 8 9 ) tex", "1\t2 3 4 5 6 7 8 9"},
+    {"a tab after the third ) stays at the end", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 )\ttex",
+     "1 2 3 4 5 6 7 8 9 \t"},
+    {"groups of spaces only give an empty line", "( ) ( ) ( ) tex", ""},
+    {"only ) are counted, nesting means nothing", "( ( 1 2 3 ) ) ( 4 5 6 ) tex", "1 2 3 4 5 6"},
+    {"Valve 220 texture axes",
+     "( 512 384 512 ) ( 512 128 512 ) ( 0 384 512 ) city4_7 "
+     "[ 0 1 0 0 ] [ 1 0 0 0 ] -0 1 1",
+     "512 384 512 512 128 512 0 384 512"},
+    {"brush primitives after the points",
+     "( 240 -816 176 ) ( 240 -816 304 ) ( 368 -816 176 ) ( ( 0.0078 0 2.125 ) "
+     "( 0 0.0039 -0.3125 ) ) oa/wall 0 0 0",
+     "240 -816 176 240 -816 304 368 -816 176"},
+    {"scientific notation", "( 2.50448e-006 -1.4033e-014 1E3 ) ( 0 0 0 ) ( 1 1 1 ) t 0 0 0",
+     "2.50448e-006 -1.4033e-014 1E3 0 0 0 1 1 1"},
+};
+
+TEST(plane_to_triangle, table_of_plane_lines) {
+    for (const plane_row& row : plane_rows)
+        EXPECT_EQ(plane_to_triangle(row.plane_line), row.triangle) << row.what;
+}
+
+TEST(plane_to_triangle, the_third_closing_parenthesis_is_looked_for_before_the_last_byte) {
+    // Three ")" and nothing else: the last one is never looked at.
+    EXPECT_EQ(plane_to_triangle(")))"), std::nullopt);
+    EXPECT_EQ(plane_to_triangle(")))x"), "x");
+    EXPECT_EQ(plane_to_triangle(""), std::nullopt);
+}
+
+// The extraction step by step, each step on its own with the string operations: the slow and
+// plain form against which the one-pass form of the program is checked.
+std::optional<std::string> step_by_step(const std::string& line) {
+    int length = static_cast<int>(line.size()), count = 0, position = 0;
+    for (int k = 1; k < length && count < 3; ++k) {
+        if (mid_text(line, static_cast<std::int16_t>(k), 1) == ")") ++count;
+        position = k;
+    }
+    if (count < 3) return std::nullopt;
+    std::string kept = trim_spaces(left_text(line, static_cast<std::uint16_t>(position + 1)));
+    std::string deleted;
+    for (char c : kept)
+        if (c != '(' && c != ')') deleted += c;
+    std::string stripped = trim_spaces(deleted);
+    std::string collapsed;
+    for (std::size_t k = 0; k < stripped.size(); ++k)
+        if (k == 0 || stripped[k] != ' ' || stripped[k - 1] != ' ') collapsed += stripped[k];
+    return trim_spaces(collapsed);
+}
+
+TEST(plane_to_triangle, agrees_with_the_steps_on_every_short_line) {
+    const std::string alphabet = "( )1\t";
+    for (int length = 0; length <= 7; ++length) {
+        std::vector<int> digits(static_cast<std::size_t>(length), 0);
+        for (;;) {
+            std::string line;
+            for (int d : digits) line += alphabet[static_cast<std::size_t>(d)];
+            ASSERT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
+            std::size_t k = 0;
+            while (k < digits.size() && ++digits[k] == static_cast<int>(alphabet.size()))
+                digits[k++] = 0;
+            if (k == digits.size()) break;
+        }
+    }
+}
+
+TEST(plane_to_triangle, agrees_with_the_steps_on_long_random_lines) {
+    const std::string alphabet = "(((   )))-12.5e\tx";
+    std::mt19937 random(7);
+    for (int n = 0; n < 20000; ++n) {
+        std::string line = "(";
+        std::size_t length = random() % 261;
+        while (line.size() < length) line += alphabet[random() % alphabet.size()];
+        ASSERT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
+    }
+}
+
+// The same table through the program: each plane line alone in a brush of a world entity.
+// A line that yields no triangle still gives the brush's name line.
+TEST(brush2tri_program, plane_lines_become_raw_lines) {
+    for (const plane_row& row : plane_rows) {
+        std::string map = crlf_lines(
+            {"{", "\"classname\" \"worldspawn\"", "{", "  " + row.plane_line + "  ", "}", "}"});
+        conversion_result got = convert_map(map);
+        std::string expected = "Brush0\r\n";
+        if (row.triangle) expected += *row.triangle + "\r\n";
+        EXPECT_EQ(visible_bytes(got.raw), visible_bytes(expected)) << row.what;
+        EXPECT_EQ(got.run.screen, converting_screen) << row.what;
+        EXPECT_EQ(got.run.errors, "") << row.what;
+        EXPECT_EQ(got.run.exit_status, 0) << row.what;
+    }
+}
+
+} // namespace
