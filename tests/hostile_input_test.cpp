@@ -134,7 +134,8 @@ TEST(HostileInput, NulBytes) {
     EXPECT_EQ(count(raw.output, "// Brush name -- '' //"), 383u);
     check_run(brush2tri, "NUL bytes", nuls, {62});
     check_run(tri2brush, "NUL lines", repeated(std::string("\0\0\0\n", 4), 1000), {0});
-    check_run(brush2tri, "NUL lines", repeated(std::string("{\0(\n", 4), 1000), {0});
+    // Each line is "{" once cut at its NUL: the last one finds no line to look at.
+    check_run(brush2tri, "NUL lines", repeated(std::string("{\0(\n", 4), 1000), {62});
 }
 
 TEST(HostileInput, RandomBytes) {
@@ -176,13 +177,15 @@ TEST(HostileInput, ANumberTooLargeStopsInsideItsPlaneLine) {
 
 TEST(HostileInput, DeepRunsOfBraces) {
     std::string braces = repeated("{\n", 100000);
-    // Every "{" looks at the next line, a "{" again, and takes it: pairs, no nesting to follow.
-    conversion_result even = check_run(brush2tri, "100,000 { lines", braces, {0});
-    EXPECT_TRUE(even.output_exists);
-    EXPECT_EQ(even.output, "");
-    // With one more, the last "{" finds no line to look at.
-    conversion_result odd = check_run(brush2tri, "100,001 { lines", braces + "{\n", {62});
-    EXPECT_EQ(odd.output, "");
+    // Every "{" looks at the next line, a "{" again: an entity, and the next "{" is read in its
+    // own turn. Nothing nests, nothing is written, and the last "{" finds no line to look at.
+    conversion_result all = check_run(brush2tri, "100,000 { lines", braces, {62});
+    EXPECT_TRUE(all.output_exists);
+    EXPECT_EQ(all.output, "");
+    // Braces and key lines in turn: every "{" opens an entity, and the file ends cleanly.
+    conversion_result entities =
+        check_run(brush2tri, "100,000 entities", repeated("{\n\"k\" \"v\"\n", 100000), {0});
+    EXPECT_EQ(entities.output, "");
     // Brushes opened inside brushes, never closed: one name line for each, always the same.
     conversion_result nested = check_run(
         brush2tri, "nested brushes", repeated("{\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) t\n", 100000), {0});
