@@ -11,33 +11,12 @@
 #include "number_text.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
+#include "raw_model.hpp"
 
 #include <bit>
 #include <cmath>
-#include <vector>
 
 namespace {
-
-std::vector<std::string> split_at_spaces(std::string_view text) {
-    std::vector<std::string> fields(1);
-    for (char c : text) {
-        if (c == ' ')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
-}
-
-double model_coordinate(std::string_view field) {
-    double v = text_value(field);
-    if (!keep_decimals) v = std::nearbyint(v);
-    if (make_even) {
-        double half = std::trunc(v * 0.5);
-        v = half + half;
-    }
-    return v;
-}
 
 std::uint64_t bits_of(double v) {
     return std::bit_cast<std::uint64_t>(v);
@@ -57,10 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                         : raw_line_kind::name;
     FUZZ_CHECK(kind == expected);
 
-    std::vector<std::string> fields = split_at_spaces(line);
     for (std::int16_t n = 0; n < 12; ++n) {
         std::string field = nth_field(line, n);
-        FUZZ_CHECK(field == (static_cast<std::size_t>(n) < fields.size() ? fields[n] : ""));
+        FUZZ_CHECK(field == model_field(line, n));
         if (n > 8) continue;
         if (predict_value(field) == value_outcome::overflows) {
             try {

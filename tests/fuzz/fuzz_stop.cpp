@@ -71,6 +71,12 @@ std::string get_file(const std::string& path) {
     return bytes;
 }
 
+void silence_screen() {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+}
+
 void finding(const char* what) {
     std::fprintf(stderr, "finding: %s\n", what);
     std::abort();

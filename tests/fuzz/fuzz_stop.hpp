@@ -21,6 +21,9 @@ void put_file(const std::string& path, std::string_view bytes);
 // The whole file; "" when it cannot be read.
 std::string get_file(const std::string& path);
 
+// Sends standard output, the screen of the programs, to /dev/null.
+void silence_screen();
+
 // Stops the fuzzer with a message and the input kept as a finding.
 [[noreturn]] void finding(const char* what);
 #define FUZZ_CHECK(condition)                                                                      \

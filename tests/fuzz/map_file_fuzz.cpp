@@ -12,7 +12,6 @@
 #include "map_lines.hpp"
 #include "map_model.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -77,10 +76,7 @@ model_run model_conversion(std::string_view file) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The screen lines of the run go nowhere.
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
+    silence_screen();
     return 0;
 }
 

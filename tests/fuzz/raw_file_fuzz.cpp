@@ -11,33 +11,11 @@
 #include "number_prediction.hpp"
 #include "number_text.hpp"
 #include "program_state.hpp"
+#include "raw_model.hpp"
 
-#include <cmath>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-std::string model_field(std::string_view line, int n) {
-    std::size_t start = 0;
-    for (int k = 0; k < n; ++k) {
-        start = line.find(' ', start);
-        if (start == std::string_view::npos) return "";
-        ++start;
-    }
-    std::size_t end = line.find(' ', start);
-    return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
-}
-
-double model_coordinate(std::string_view field) {
-    double v = text_value(field);
-    if (!keep_decimals) v = std::nearbyint(v);
-    if (make_even) {
-        double half = std::trunc(v * 0.5);
-        v = half + half;
-    }
-    return v;
-}
 
 // The MAP file a run writes, and the stop it ends with (0 for none).
 struct model_run {
@@ -88,10 +66,7 @@ model_run model_conversion(std::string_view file) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The screen lines of the run go nowhere.
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
+    silence_screen();
     return 0;
 }
 
