@@ -193,52 +193,46 @@ TEST(InputIsNoFile, FoldersAndFifosAreRefusedAsMissing) {
 
 // ---- the input changed between the dialogue and the conversion ----
 
-// What is done to room.raw while tri2brush waits for its second answer, and how the run ends.
+// What is done to room.raw while tri2brush waits for its second answer.
+enum class change { remove, empty, cut, folder, fifo, endless };
+
+void make_change(change what, const std::string& path, const std::string& original) {
+    // Cut in the middle of a line, so that the last line has no line end.
+    off_t cut = static_cast<off_t>(original.find('\n', original.size() / 2) - 3);
+    int done = 0;
+    switch (what) {
+    case change::remove: done = unlink(path.c_str()); break;
+    case change::empty: done = truncate(path.c_str(), 0); break;
+    case change::cut: done = truncate(path.c_str(), cut); break;
+    case change::folder: done = unlink(path.c_str()) | mkdir(path.c_str(), 0755); break;
+    // Nobody ever writes to the FIFO: opening it must not wait for a writer.
+    case change::fifo: done = unlink(path.c_str()) | mkfifo(path.c_str(), 0644); break;
+    case change::endless: done = unlink(path.c_str()) | symlink("/dev/zero", path.c_str()); break;
+    }
+    ASSERT_EQ(done, 0);
+}
+
+// A change and how the run ends after it.
 struct change_case {
     const char* what;
-    void (*change)(const temp_dir& folder, const std::string& original);
+    change made;
     int exit_status;
     const char* errors;
     std::string screen_end; // what the screen ends with
     bool output_made;       // room.map exists afterwards
 };
 
-void remove_input(const temp_dir& folder, const std::string&) {
-    ASSERT_EQ(unlink(folder.file("room.raw").c_str()), 0);
-}
-void empty_input(const temp_dir& folder, const std::string&) {
-    ASSERT_EQ(truncate(folder.file("room.raw").c_str(), 0), 0);
-}
-// Cut in the middle of a line, so that the last line has no line end.
-void cut_input(const temp_dir& folder, const std::string& original) {
-    std::size_t cut = original.find('\n', original.size() / 2) - 3;
-    ASSERT_EQ(truncate(folder.file("room.raw").c_str(), static_cast<off_t>(cut)), 0);
-}
-void input_becomes_folder(const temp_dir& folder, const std::string&) {
-    ASSERT_EQ(unlink(folder.file("room.raw").c_str()), 0);
-    ASSERT_EQ(mkdir(folder.file("room.raw").c_str(), 0755), 0);
-}
-// Nobody ever writes to it: opening it must not wait for a writer.
-void input_becomes_fifo(const temp_dir& folder, const std::string&) {
-    ASSERT_EQ(unlink(folder.file("room.raw").c_str()), 0);
-    ASSERT_EQ(mkfifo(folder.file("room.raw").c_str(), 0644), 0);
-}
-void input_becomes_endless(const temp_dir& folder, const std::string&) {
-    ASSERT_EQ(unlink(folder.file("room.raw").c_str()), 0);
-    ASSERT_EQ(symlink("/dev/zero", folder.file("room.raw").c_str()), 0);
-}
-
 TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
     const change_case cases[] = {
-        {"removed", remove_input, 232, "VORTALINE Runtime Error -024",
+        {"removed", change::remove, 232, "VORTALINE Runtime Error -024",
          "Output MAP file: ROOM.MAP\r\n", false},
-        {"emptied", empty_input, 0, "", file_is_empty, false},
-        {"cut inside a line", cut_input, 62, "VORTALINE Runtime Error  062", "Converting...\r\n",
+        {"emptied", change::empty, 0, "", file_is_empty, false},
+        {"cut inside a line", change::cut, 62, "VORTALINE Runtime Error  062", "Converting...\r\n",
          true},
-        {"replaced by a folder", input_becomes_folder, 232, "VORTALINE Runtime Error -024",
+        {"replaced by a folder", change::folder, 232, "VORTALINE Runtime Error -024",
          "Output MAP file: ROOM.MAP\r\n", false},
-        {"replaced by a FIFO", input_becomes_fifo, 0, "", file_is_empty, false},
-        {"replaced by /dev/zero", input_becomes_endless, 0, "", file_is_empty, false},
+        {"replaced by a FIFO", change::fifo, 0, "", file_is_empty, false},
+        {"replaced by /dev/zero", change::endless, 0, "", file_is_empty, false},
     };
     std::string original = raw_sample();
     std::string complete;
@@ -255,7 +249,7 @@ TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
         live_program p = start(tri2brush_program, folder.path);
         answer(p, "room.raw\n");
         ASSERT_TRUE(wait_for_screen(p, "Make even? ")) << c.what << ": " << p.screen;
-        c.change(folder, original);
+        make_change(c.made, folder.file("room.raw"), original);
         answer(p, "n\nn\n");
         finish(p, 30);
         EXPECT_EQ(p.exit_status, c.exit_status) << c.what << ": " << p.errors;
