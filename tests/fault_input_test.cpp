@@ -204,10 +204,12 @@ void make_change(change what, const std::string& path, const std::string& origin
     case change::remove: done = unlink(path.c_str()); break;
     case change::empty: done = truncate(path.c_str(), 0); break;
     case change::cut: done = truncate(path.c_str(), cut); break;
-    case change::folder: done = unlink(path.c_str()) | mkdir(path.c_str(), 0755); break;
+    case change::folder: done = unlink(path.c_str()) != 0 || mkdir(path.c_str(), 0755) != 0; break;
     // Nobody ever writes to the FIFO: opening it must not wait for a writer.
-    case change::fifo: done = unlink(path.c_str()) | mkfifo(path.c_str(), 0644); break;
-    case change::endless: done = unlink(path.c_str()) | symlink("/dev/zero", path.c_str()); break;
+    case change::fifo: done = unlink(path.c_str()) != 0 || mkfifo(path.c_str(), 0644) != 0; break;
+    case change::endless:
+        done = unlink(path.c_str()) != 0 || symlink("/dev/zero", path.c_str()) != 0;
+        break;
     }
     ASSERT_EQ(done, 0);
 }
