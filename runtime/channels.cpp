@@ -96,10 +96,13 @@ void seek_to(file_record& file, std::int64_t offset) {
     file.count = 0;
 }
 
+// Opens without waiting for a writer: a FIFO put in the place of the input after the dialogue
+// would hold the program for good (Ctrl+C does not stop it). Reads then block as usual.
 int open_for_reading(const std::string& path) {
-    int fd = open_file(path.c_str(), O_RDONLY, 0);
+    int fd = open_file(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
     struct stat info;
-    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
+                    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         close(fd);
         fd = -1;
     }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -139,6 +140,13 @@ std::string edit_line(int max_length) {
 }
 
 void start_program() {
+    // A standard stream started closed would be taken by the next file opened, and screen text
+    // or an error message would then land in that file: each one is kept open on /dev/null.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) close(null);
+    }
     signal(SIGINT, SIG_IGN);
     // A file size limit makes a write fail instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);

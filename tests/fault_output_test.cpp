@@ -1,0 +1,186 @@
+// Output that cannot be written: a full disk, a file size limit, an output name that cannot be
+// opened. Each run must stop with its error number, and whatever reached the output file must be
+// the start of what a complete run writes: nothing wrong, nothing out of order.
+#include "program_run.hpp"
+#include "test_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// One way to run a converter: the program, the name of its input file, the answers that convert
+// it, and the output file name the program makes.
+struct conversion {
+    const char* what;
+    const char* program;
+    std::string input_file;  // a file of the corpus
+    const char* small_input; // a few lines whose output stays in one buffer until the end
+    const char* input_name;
+    const char* answers;
+    const char* output_name;
+};
+
+// Real files whose output is several times the 2048-byte channel buffer.
+std::vector<conversion> conversions() {
+    return {
+        {"tri2brush", tri2brush_program, std::string(corpus_dir) + "/raw/povlab_KNIGHT.RAW",
+         "floor\n0 0 0 64 0 0 64 64 0\n", "knight.raw", "knight.raw\nn\nn\n", "knight.map"},
+        {"brush2tri", brush2tri_program,
+         std::string(corpus_dir) + "/map/hl_valve220_hl_currents.map",
+         "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1 "
+         "1\n}\n}\n",
+         "currents.map", "currents.map\n", "currents.raw"},
+    };
+}
+
+// The output of a complete run, made in a folder of its own.
+std::string complete_output(const conversion& c, const std::string& input) {
+    temp_dir folder;
+    write_file(folder.file(c.input_name), input);
+    run_result run = run_program(c.program, {folder.path, c.answers});
+    EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.errors;
+    return read_file(folder.file(c.output_name));
+}
+
+bool starts_with(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+std::string link_target(const std::string& path) {
+    char target[4096];
+    ssize_t length = readlink(path.c_str(), target, sizeof target);
+    return length < 0 ? std::string() : std::string(target, static_cast<std::size_t>(length));
+}
+
+TEST(FullDisk, StopsWithError28AndLeavesTheDeviceAlone) {
+    if (!path_exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const conversion& c : conversions()) {
+        // Output that fills many buffers, and output that stays in the buffer until the files
+        // are closed at the normal end.
+        for (const std::string& input : {read_file(c.input_file), std::string(c.small_input)}) {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), input);
+            ASSERT_EQ(symlink("/dev/full", folder.file(c.output_name).c_str()), 0);
+            run_result run = run_program(c.program, {folder.path, c.answers});
+            EXPECT_EQ(run.exit_status, 228) << c.what << ", " << input.size() << " bytes";
+            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -028") << c.what;
+            EXPECT_EQ(link_target(folder.file(c.output_name)), "/dev/full") << c.what;
+            EXPECT_EQ(read_file(folder.file(c.input_name)), input) << c.what;
+        }
+    }
+}
+
+TEST(FileSizeLimit, StopsWithError28AfterWritingUpToTheLimit) {
+    // At and between the buffer's boundaries, and nothing allowed at all.
+    const long limits[] = {0, 1, 1000, 2047, 2048, 2049, 5000, 8192};
+    for (const conversion& c : conversions()) {
+        std::string input = read_file(c.input_file);
+        std::string complete = complete_output(c, input);
+        ASSERT_GT(complete.size(), 8192u) << c.what;
+        for (long limit : limits) {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), input);
+            run_options options{folder.path, c.answers};
+            options.file_size_limit = limit;
+            run_result run = run_program(c.program, options);
+            EXPECT_EQ(run.exit_status, 228) << c.what << ", limit " << limit;
+            EXPECT_EQ(run.signal, 0) << c.what << ", limit " << limit;
+            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -028") << c.what;
+            std::string written = read_file(folder.file(c.output_name));
+            EXPECT_EQ(written.size(), static_cast<std::size_t>(limit)) << c.what;
+            EXPECT_TRUE(starts_with(complete, written)) << c.what << ", limit " << limit;
+        }
+    }
+}
+
+TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
+    for (const conversion& c : conversions()) {
+        std::string input = read_file(c.input_file);
+        // The output name is a link into a folder that does not exist.
+        {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), input);
+            std::string target = folder.file("missing/out");
+            ASSERT_EQ(symlink(target.c_str(), folder.file(c.output_name).c_str()), 0);
+            run_result run = run_program(c.program, {folder.path, c.answers});
+            EXPECT_EQ(run.exit_status, 232) << c.what;
+            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -024") << c.what;
+            EXPECT_FALSE(path_exists(folder.file("missing"))) << c.what;
+            EXPECT_EQ(link_target(folder.file(c.output_name)), target) << c.what;
+        }
+        // The output name is a folder.
+        {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), input);
+            ASSERT_EQ(mkdir(folder.file(c.output_name).c_str(), 0755), 0);
+            write_file(folder.file(c.output_name) + "/kept", "kept");
+            run_result run = run_program(c.program, {folder.path, c.answers});
+            EXPECT_EQ(run.exit_status, 232) << c.what;
+            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -024") << c.what;
+            EXPECT_EQ(read_file(folder.file(c.output_name) + "/kept"), "kept") << c.what;
+        }
+    }
+}
+
+// A screen that cannot be written (a full device, a closed standard output, a closed pipe) is
+// given up; the conversion goes on and its file is complete. An error message that cannot be
+// written does not change the stop.
+TEST(ScreenCannotBeWritten, TheConversionGoesOn) {
+    struct redirection {
+        const char* what;
+        const char* shell;  // what the script does with the program's output
+        bool cut_last_line; // the input's last line loses its line end: error 62
+    };
+    const redirection redirections[] = {
+        {"standard output on /dev/full", ">/dev/full", false},
+        {"standard output closed", ">&-", false},
+        {"standard output a closed pipe", "| true", false},
+        {"standard error on /dev/full", "2>/dev/full", true},
+        {"standard error closed", "2>&-", true},
+        {"standard output and error closed", ">&- 2>&-", true},
+    };
+    for (const conversion& c : conversions()) {
+        std::string input = read_file(c.input_file);
+        std::string complete = complete_output(c, input);
+        for (const redirection& r : redirections) {
+            temp_dir folder;
+            std::string given = input;
+            if (r.cut_last_line) given.resize(given.size() - 3);
+            write_file(folder.file(c.input_name), given);
+            // run_program starts a program as it is: a script puts its output elsewhere.
+            std::string script = folder.file("redirect.sh");
+            write_file(script, "#!/bin/sh\n" + std::string(c.program) + " " + r.shell + "\n");
+            chmod(script.c_str(), 0755);
+            run_result run = run_program(script, {folder.path, c.answers});
+            std::string written = read_file(folder.file(c.output_name));
+            EXPECT_EQ(run.exit_status, r.cut_last_line ? 62 : 0) << c.what << ", " << r.what;
+            if (r.cut_last_line) {
+                EXPECT_TRUE(starts_with(complete, written)) << c.what << ", " << r.what;
+            } else {
+                EXPECT_EQ(written, complete) << c.what << ", " << r.what;
+            }
+        }
+    }
+}
+
+// With standard output and error closed, the next files opened would take their numbers, and
+// screen text and the error message would land in them. The console driver opens a file, prints
+// to the screen and to the file, and stops.
+TEST(ScreenCannotBeWritten, ClosedStandardStreamsAreNotTakenByFiles) {
+    temp_dir folder;
+    write_file(folder.file("driver_ops"), "open\n2\nout.txt\nline\non the screen\nput\n2\n"
+                                          "in the file\nerror\n62\n");
+    std::string script = folder.file("closed.sh");
+    write_file(script, "#!/bin/sh\n" + std::string(CONSOLE_DRIVER_PATH) + " >&- 2>&-\n");
+    chmod(script.c_str(), 0755);
+    run_result run = run_program(script, {folder.path, ""});
+    EXPECT_EQ(run.exit_status, 62);
+    EXPECT_EQ(read_file(folder.file("out.txt")), "in the file");
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// The key reader on any bytes typed or pasted: escape sequences whole or broken off, UTF-8 whole
+// or cut, control bytes. The bytes come through a pipe on standard input that ends after them.
+//
+// Checked: every key is a code page 437 byte or a named key; there are never more keys than
+// bytes; the end of the input is reported and nothing is left over for the next input; and
+// plain typed text comes out byte for byte (printable ASCII as it is, UTF-8 as code page 437).
+#include "cp437.hpp"
+#include "fuzz_stop.hpp"
+#include "terminal_keys.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Puts the bytes on standard input: a pipe holding them, with no writer left.
+void type_into_standard_input(std::string_view bytes) {
+    int ends[2];
+    if (pipe(ends) != 0) finding("no pipe");
+    fcntl(ends[1], F_SETPIPE_SZ, 1 << 16);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = write(ends[1], bytes.data() + done, bytes.size() - done);
+        if (put <= 0) finding("the pipe does not take the input");
+        done += static_cast<std::size_t>(put);
+    }
+    close(ends[1]);
+    dup2(ends[0], 0);
+    close(ends[0]);
+}
+
+bool plain_text(std::string_view bytes) {
+    for (unsigned char b : bytes)
+        if (b < 0x20 || b == 0x7F) return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 60000) return 0; // more than the pipe holds
+    std::string_view bytes = as_text(data, size);
+    type_into_standard_input(bytes);
+    std::string text;
+    std::size_t keys = 0;
+    for (;;) {
+        int key = read_key();
+        if (key == key_input_gone) break;
+        FUZZ_CHECK(key >= 0 && key <= key_resumed && key != key_resumed);
+        ++keys;
+        FUZZ_CHECK(keys <= size);
+        if (key < 256) text += static_cast<char>(key);
+    }
+    // Nothing is kept back: the next read sees the end at once.
+    FUZZ_CHECK(read_key() == key_input_gone);
+    if (plain_text(bytes)) FUZZ_CHECK(text == utf8_to_cp437(bytes));
+    return 0;
+}
