@@ -11,7 +11,9 @@ struct print_target {
     int channel;
 };
 inline constexpr print_target screen{true, 0};
-constexpr print_target to_channel(int channel) { return {false, channel}; }
+constexpr print_target to_channel(int channel) {
+    return {false, channel};
+}
 
 // Writes the bytes of text; no line break.
 void print_text(print_target target, std::string_view text);

@@ -56,8 +56,11 @@ void append_utf8(std::string& out, char32_t c) {
 int decode_utf8(std::string_view text, std::size_t i, char32_t& c) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char b = byte(i);
-    int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
-                                                     : (b & 0xF8) == 0xF0 ? 4 : 0;
+    int length = b < 0x80             ? 1
+                 : (b & 0xE0) == 0xC0 ? 2
+                 : (b & 0xF0) == 0xE0 ? 3
+                 : (b & 0xF8) == 0xF0 ? 4
+                                      : 0;
     if (length == 0 || i + length > text.size()) return 0;
     if (length == 1) {
         c = b;
@@ -75,7 +78,9 @@ int decode_utf8(std::string_view text, std::size_t i, char32_t& c) {
 
 } // namespace
 
-char32_t cp437_picture(unsigned char byte) { return pictures[byte]; }
+char32_t cp437_picture(unsigned char byte) {
+    return pictures[byte];
+}
 
 int cp437_byte(char32_t code_point) {
     if (code_point < 0x80) return static_cast<int>(code_point);

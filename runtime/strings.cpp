@@ -58,9 +58,13 @@ std::string mid_text(std::string_view text, std::int16_t start, std::uint16_t co
     return std::string(text.substr(from, count));
 }
 
-std::string left_text(std::string_view text, std::uint16_t n) { return mid_text(text, 1, n); }
+std::string left_text(std::string_view text, std::uint16_t n) {
+    return mid_text(text, 1, n);
+}
 
-std::string char_text(int byte) { return std::string(1, static_cast<char>(byte & 0xFF)); }
+std::string char_text(int byte) {
+    return std::string(1, static_cast<char>(byte & 0xFF));
+}
 
 std::string concat(std::string_view a, std::string_view b) {
     check_string_length(a.size() + b.size());

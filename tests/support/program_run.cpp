@@ -75,7 +75,8 @@ run_result run_program(const std::string& program, const run_options& options) {
             }
         }
         if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t put = write(in_fd, options.input.data() + written, options.input.size() - written);
+            ssize_t put =
+                write(in_fd, options.input.data() + written, options.input.size() - written);
             if (put > 0) written += static_cast<size_t>(put);
             if ((put < 0 && errno != EAGAIN && errno != EINTR) || written == options.input.size()) {
                 close(in_fd);

@@ -6,18 +6,18 @@
 #include <vector>
 
 struct run_options {
-    std::string folder;          // the current folder of the program
-    std::string input;           // everything standard input holds
-    int timeout_seconds = 120;   // the program is killed after this long
-    long file_size_limit = -1;   // RLIMIT_FSIZE in bytes, or -1 for none
+    std::string folder;        // the current folder of the program
+    std::string input;         // everything standard input holds
+    int timeout_seconds = 120; // the program is killed after this long
+    long file_size_limit = -1; // RLIMIT_FSIZE in bytes, or -1 for none
 };
 
 struct run_result {
-    int exit_status = -1;  // the status of a normal exit, or -1
-    int signal = 0;        // the signal that ended the program, or 0
+    int exit_status = -1; // the status of a normal exit, or -1
+    int signal = 0;       // the signal that ended the program, or 0
     bool timed_out = false;
-    std::string screen;    // standard output
-    std::string errors;    // standard error
+    std::string screen; // standard output
+    std::string errors; // standard error
 };
 
 // Runs program with no arguments and waits for its end.

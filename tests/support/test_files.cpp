@@ -25,7 +25,9 @@ temp_dir::~temp_dir() {
     std::filesystem::remove_all(path, ignored);
 }
 
-std::string temp_dir::file(std::string_view name) const { return path + "/" + std::string(name); }
+std::string temp_dir::file(std::string_view name) const {
+    return path + "/" + std::string(name);
+}
 
 void write_file(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
