@@ -34,20 +34,9 @@ run_result run_driver(const std::vector<std::string>& ops, const std::string& in
     return run_driver_in(folder, ops, input);
 }
 
-// The hex digits the driver reports for an answer.
-std::string hex(std::string_view bytes) {
-    std::string out;
-    for (unsigned char b : bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", b);
-        out += digits;
-    }
-    return out;
-}
-
 std::string reports(const std::vector<std::string>& answers) {
     std::string out;
-    for (const std::string& answer : answers) out += "answer " + hex(answer) + "\n";
+    for (const std::string& answer : answers) out += "answer " + hex_text(answer) + "\n";
     return out;
 }
 

@@ -21,12 +21,6 @@ namespace {
 
 const char* console_driver = CONSOLE_DRIVER_PATH;
 
-double now_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // The console driver on the slave side of a pseudo-terminal; its reports go to a file.
 struct pty_program {
     int master = -1;
@@ -148,16 +142,6 @@ void wait_for_end(pty_program& run) {
 void finish(pty_program& run) {
     if (run.master >= 0) close(run.master);
     run.master = -1;
-}
-
-std::string hex(std::string_view bytes) {
-    std::string out;
-    for (unsigned char b : bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", b);
-        out += digits;
-    }
-    return out;
 }
 
 // Modes that raw editing changes and that must be back afterwards.
@@ -282,7 +266,7 @@ TEST(EditLine, KeySequences) {
         wait_for_end(run);
         ASSERT_TRUE(WIFEXITED(run.status));
         EXPECT_EQ(WEXITSTATUS(run.status), 0);
-        EXPECT_EQ(read_file(run.report_path), "line " + hex(c.line) + "\n");
+        EXPECT_EQ(read_file(run.report_path), "line " + hex_text(c.line) + "\n");
         expect_modes_restored(run);
         finish(run);
     }
@@ -303,7 +287,7 @@ TEST(EditLine, AFullLineBeepsInInsertModeOnly) {
     EXPECT_EQ(run.output.find('\a', mark), std::string::npos) << "a beep in overwrite mode";
     type_keys(run, {{enter}});
     wait_for_end(run);
-    EXPECT_EQ(read_file(run.report_path), "line " + hex("z" + std::string(254, 'a')) + "\n");
+    EXPECT_EQ(read_file(run.report_path), "line " + hex_text("z" + std::string(254, 'a')) + "\n");
     finish(run);
 }
 
@@ -315,7 +299,7 @@ TEST(EditLine, TheLimitIsTheOneAsked) {
     EXPECT_NE(run.output.find('\a'), std::string::npos);
     type_keys(run, {{enter}});
     wait_for_end(run);
-    EXPECT_EQ(read_file(run.report_path), "line " + hex("abc") + "\n");
+    EXPECT_EQ(read_file(run.report_path), "line " + hex_text("abc") + "\n");
     finish(run);
 }
 
@@ -327,7 +311,7 @@ TEST(EditLine, TheModeCarriesOverToTheNextAnswer) {
     ASSERT_TRUE(wait_for_drawings(run, 4));
     type_keys(run, join({text_keys("abc"), key("\x1b[H"), text_keys("x"), key(enter)}));
     wait_for_end(run);
-    EXPECT_EQ(read_file(run.report_path), "line \nline " + hex("xbc") + "\n");
+    EXPECT_EQ(read_file(run.report_path), "line \nline " + hex_text("xbc") + "\n");
     finish(run);
 }
 
@@ -339,7 +323,7 @@ TEST(EditLine, LongLinesWrapAtTheWidth) {
     for (int i = 0; i < 60; ++i) text += static_cast<char>('a' + i % 26);
     type_keys(run, {{text, 60}, {"\x1b[H"}, {"\x1b[3~"}, {"\x1b[F"}, {"!"}, {enter}});
     wait_for_end(run);
-    EXPECT_EQ(read_file(run.report_path), "line " + hex(text.substr(1) + "!") + "\n");
+    EXPECT_EQ(read_file(run.report_path), "line " + hex_text(text.substr(1) + "!") + "\n");
     // Going back to the start of a drawing three rows high moves up two rows.
     EXPECT_NE(run.output.find("\r\x1b[2A\x1b[2C\x1b[J"), std::string::npos);
     finish(run);
@@ -351,7 +335,8 @@ TEST(EditLine, AnAnswerFromTheEditorIsSplit) {
     start_editing(run, folder, {"print", "> ", "answer", "print", "? ", "answer"});
     type_keys(run, {{"a.raw,y", 7}, {enter}});
     wait_for_end(run);
-    EXPECT_EQ(read_file(run.report_path), "answer " + hex("a.raw") + "\nanswer " + hex("y") + "\n");
+    EXPECT_EQ(read_file(run.report_path),
+              "answer " + hex_text("a.raw") + "\nanswer " + hex_text("y") + "\n");
     // The second question is answered without a drawing of its own.
     EXPECT_EQ(drawings(run), 9);
     finish(run);
@@ -366,7 +351,7 @@ TEST(EditLine, CtrlCAndSigintDoNotStopIt) {
     type_keys(run, {{"b"}, {enter}});
     wait_for_end(run);
     ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(read_file(run.report_path), "line " + hex("ab") + "\n");
+    EXPECT_EQ(read_file(run.report_path), "line " + hex_text("ab") + "\n");
     finish(run);
 }
 
@@ -412,7 +397,7 @@ TEST(EditLine, ContinuedAfterAStopItTakesTheTerminalAgain) {
     EXPECT_NE(run.output.find("\r\x1b[J> ", run.output.size() - 40), std::string::npos);
     type_keys(run, {{"c"}, {enter}});
     wait_for_end(run);
-    EXPECT_EQ(read_file(run.report_path), "line " + hex("abc") + "\n");
+    EXPECT_EQ(read_file(run.report_path), "line " + hex_text("abc") + "\n");
     expect_modes_restored(run);
     finish(run);
 }

@@ -25,12 +25,6 @@ namespace {
 const std::string no_input_file = "\xE2\x96\xA0 No input file.\r\n";
 const std::string file_is_empty = "\xE2\x96\xA0 This file is empty!\r\n";
 
-double now_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // A program running with its standard input, output and error on pipes that the test holds, so
 // that the test can act between two answers or while the program converts.
 struct live_program {

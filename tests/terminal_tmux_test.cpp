@@ -40,12 +40,6 @@ std::vector<std::string> rows(const std::string& capture) {
     return out;
 }
 
-double now_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 bool wait_until_gone(const tmux_session& session, std::string_view text) {
     double deadline = now_seconds() + 60;
     while (tmux_capture(session).find(text) != std::string::npos) {

@@ -1,5 +1,7 @@
 #include "program_run.hpp"
 
+#include "test_files.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -8,16 +10,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-double now_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-} // namespace
 
 run_result run_program(const std::string& program, const run_options& options) {
     run_result result;

@@ -23,3 +23,7 @@ std::string read_file(const std::string& path);
 bool path_exists(const std::string& path);
 // The bytes made visible for a failure message: CR as \r, LF as \n, others as \xNN.
 std::string visible_bytes(std::string_view bytes);
+// Two hex digits for every byte ("0D0A" for CR LF), as the console driver reports answers.
+std::string hex_text(std::string_view bytes);
+// Seconds on the monotonic clock, for deadlines that a changed wall clock cannot move.
+double now_seconds();

@@ -1,5 +1,7 @@
 #include "tmux_session.hpp"
 
+#include "test_files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,12 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-double now_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 void pause_briefly() {
     timespec t{0, 50 * 1000 * 1000};
