@@ -28,6 +28,7 @@ struct file_record {
     int fd;
     std::string name;           // the name the program gave, code page 437
     std::string path;           // the path it was found at, UTF-8
+    std::string line;           // read_line_view: a line that did not lie in the buffer
     std::int64_t buffer_offset; // the file offset of buffer[0]
     int index;                  // input: the next byte to read; output: the bytes held
     int count;                  // input: the valid bytes in the buffer
@@ -195,6 +196,39 @@ std::string read_line(int channel) {
     return line;
 }
 
+namespace {
+
+// The collected bytes of a line as read_line returns them: one CR at the end dropped, and cut at
+// the first NUL.
+std::string_view line_of(std::string_view collected) {
+    if (!collected.empty() && collected.back() == '\r') collected.remove_suffix(1);
+    const void* nul = std::memchr(collected.data(), '\0', collected.size());
+    if (nul) collected = collected.substr(0, static_cast<const char*>(nul) - collected.data());
+    return collected;
+}
+
+} // namespace
+
+std::string_view read_line_view(int channel) {
+    file_record& file = input_channel(channel);
+    // Most lines end inside the buffer: they are taken from it where they stand.
+    const char* next = file.buffer + file.index;
+    std::size_t available = static_cast<std::size_t>(file.count - file.index);
+    const void* lf = std::memchr(next, '\n', std::min(available, longest_piece));
+    if (lf) {
+        std::size_t taken = static_cast<std::size_t>(static_cast<const char*>(lf) - next);
+        file.index += static_cast<int>(taken) + 1;
+        return line_of(std::string_view(next, taken));
+    }
+    if (available >= longest_piece) { // a full piece without LF, as read_line_into cuts it
+        file.index += static_cast<int>(longest_piece);
+        return line_of(std::string_view(next, longest_piece));
+    }
+    // The line goes on past the buffer's end: it is gathered as read_line_into does.
+    read_line_into(channel, file.line);
+    return file.line;
+}
+
 void read_line_into(int channel, std::string& line) {
     file_record& file = input_channel(channel);
     line.clear();
@@ -213,9 +247,7 @@ void read_line_into(int channel, std::string& line) {
         }
         if (line.size() == longest_piece) break;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t nul = line.find('\0');
-    if (nul != std::string::npos) line.resize(nul);
+    line.resize(line_of(line).size());
 }
 
 bool end_of_file(int channel) {
@@ -268,6 +300,7 @@ void close_all() {
         file->in_use = false;
         file->name.clear();
         file->path.clear();
+        file->line.clear();
     }
     if (failure != 0) runtime_error(failure);
 }
