@@ -60,13 +60,15 @@ std::string text_by_the_steps(const std::string& field) {
 }
 
 // What the digits path gives for the field followed by a space and more of a line; "none"
-// when it turns the field away. It must stop at the space.
-std::string text_by_the_digits(const std::string& field) {
+// when it turns the field away. It must stop at the space. in_full asks the path that settles
+// every plain field by itself, without the steps for the common ones.
+std::string text_by_the_digits(const std::string& field, bool in_full = false) {
     std::string line = field + " 7 8";
     std::vector<char> storage(line.size() + line_slack, ' ');
     std::copy(line.begin(), line.end(), storage.begin());
-    char out[32 + 16];
-    coordinate_piece piece = plain_coordinate_text(storage.data(), out);
+    char out[32];
+    coordinate_piece piece = in_full ? plain_coordinate_text_in_full(storage.data(), out)
+                                     : plain_coordinate_text(storage.data(), out);
     if (!piece.text_end) return "none";
     EXPECT_EQ(piece.field_end, storage.data() + field.size()) << "field [" << field << "]";
     return std::string(out, piece.text_end);
@@ -95,12 +97,16 @@ bool must_be_taken(const std::string& field) {
 }
 
 void expect_same(const std::string& field, const char* setting_name) {
-    std::string by_digits = text_by_the_digits(field);
-    if (by_digits == "none") {
-        EXPECT_FALSE(must_be_taken(field)) << "[" << field << "] turned away, " << setting_name;
-        return;
+    for (bool in_full : {false, true}) {
+        std::string by_digits = text_by_the_digits(field, in_full);
+        if (by_digits == "none") {
+            EXPECT_FALSE(must_be_taken(field)) << "[" << field << "] turned away, " << setting_name
+                                               << (in_full ? ", in full" : "");
+            continue;
+        }
+        EXPECT_EQ(by_digits, text_by_the_steps(field))
+            << "[" << field << "], " << setting_name << (in_full ? ", in full" : "");
     }
-    EXPECT_EQ(by_digits, text_by_the_steps(field)) << "[" << field << "], " << setting_name;
 }
 
 std::string digits(std::mt19937_64& random, int count) {

@@ -24,10 +24,14 @@ struct coordinate_piece {
 // The field that begins at field, no further than the line's end, is plain when it is an
 // optional "-", one or more digits, optionally a point and more digits, 15 digits at most, and
 // then ends; and when its coordinate has at most 12 digits before the point. For a plain field
-// it writes real_text of the field's coordinate at out, under the options make_even and
-// keep_decimals, using at most the 32 bytes there.
+// plain_coordinate_text writes real_text of the field's coordinate at out, under the options
+// make_even and keep_decimals, using at most the 32 bytes there.
+inline coordinate_piece plain_coordinate_text(const char* field, char* out);
+// The same for every plain field, by the rules below alone; plain_coordinate_text hands it the
+// fields that its few steps for the most common ones do not settle.
+coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
 
-// // Why the digits give exactly what the general steps give. A plain field is an optional "-",
+// Why the digits give exactly what the general steps give. A plain field is an optional "-",
 // W >= 1 whole digits, optionally "." and F >= 0 fraction digits, W + F <= 15, and nothing more.
 // - The scan reads it whole: the mantissa m is the integer of all W + F digits, below 10^15 and
 //   so below the mantissa limit 2^60 (no digit is turned away), and E = -F.
@@ -57,10 +61,6 @@ struct coordinate_piece {
 //   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
 namespace coordinate_digits {
 
-inline constexpr int most_digits = 15;
-inline constexpr int most_whole_digits = 12; // below 10^12 a whole number is written as its digits
-inline constexpr int most_leading_zeros = 5; // 0.000001 is the smallest value in the plain form
-
 constexpr std::uint64_t every_byte(std::uint8_t byte) {
     return 0x0101010101010101u * byte;
 }
@@ -78,99 +78,40 @@ inline int digit_run(const char* p) {
     return std::countr_zero(others) / 8; // 8 when all are digits: countr_zero(0) is 64
 }
 
-// Past the digits that begin at p; the space after the line stops it at the latest.
-inline const char* skip_digits(const char* p) {
-    for (;;) {
-        int run = digit_run(p);
-        p += run;
-        if (run < 8) return p;
-    }
-}
-
-inline bool is_odd_digit(char c) {
-    return (c & 1) != 0; // "0" is 0x30
-}
-
-// True when a digit from p up to before end is not "0".
-inline bool any_non_zero(const char* p, const char* end) {
-    for (; p < end; ++p)
-        if (*p != '0') return true;
-    return false;
-}
-
-// Adds 1 to the count digits at out; false when that makes them more than 12.
-inline bool add_one(char* out, int& count) {
-    int i = count - 1;
-    while (i >= 0 && out[i] == '9') out[i--] = '0';
-    if (i >= 0) {
-        ++out[i];
-        return true;
-    }
-    // All were nines: one and as many zeros.
-    if (count == most_whole_digits) return false;
-    out[0] = '1';
-    out[count++] = '0';
-    return true;
-}
-
-// Writes "0", the text of both zeros; gives its end.
-inline char* zero_text(char* out) {
-    out[0] = '0';
-    return out + 1;
-}
-
 } // namespace coordinate_digits
 
+// The fields of most RAW files, rounded or made even: no leading zero, fewer than eight digits
+// before and after the point, a first fraction digit other than 5 and no carry past the last
+// whole digit. These are settled here; the rest goes to plain_coordinate_text_in_full.
 inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
-    using namespace coordinate_digits;
-    const char* p = field;
-    bool negative = *p == '-';
-    p += negative;
-    const char* whole = p;
-    p = skip_digits(p);
-    int whole_count = static_cast<int>(p - whole);
-    const char* fraction = p;
+    using coordinate_digits::digit_run;
+    if (keep_decimals) return plain_coordinate_text_in_full(field, out);
+    bool negative = *field == '-';
+    const char* whole = field + (negative ? 1 : 0);
+    int whole_count = digit_run(whole);
+    const char* end = whole + whole_count;
     int fraction_count = 0;
-    if (*p == '.') {
-        fraction = p + 1;
-        p = skip_digits(fraction);
-        fraction_count = static_cast<int>(p - fraction);
+    if (*end == '.') {
+        fraction_count = digit_run(end + 1);
+        end += 1 + fraction_count;
     }
-    coordinate_piece piece{nullptr, p};
-    if (*p != ' ' || whole_count == 0 || whole_count + fraction_count > most_digits) return piece;
-    while (whole_count > 1 && *whole == '0') { // leading zeros count for nothing
-        ++whole;
-        --whole_count;
-    }
-    if (whole_count > most_whole_digits) return piece;
-
-    // The digits go after the room for a sign; a result of zero is written "0" without one.
+    if (*end != ' ' || whole_count == 0 || whole_count == 8 || fraction_count == 8 || *whole == '0')
+        return plain_coordinate_text_in_full(field, out);
+    char first_fraction = fraction_count > 0 ? whole[whole_count + 1] : '0';
+    char last = whole[whole_count - 1];
+    if (first_fraction == '5' || (first_fraction > '5' && last == '9'))
+        return plain_coordinate_text_in_full(field, out);
+    // The digits go after the room for a sign. Without a leading zero the number is at least 1;
+    // it is 0 only where making even takes 1 down, and that is written "0" without a sign.
     char* digits = out + (negative ? 1 : 0);
     out[0] = '-';
     std::memcpy(digits, whole, 16);
-    int length = whole_count;
-    if (keep_decimals) {
-        while (fraction_count > 0 && fraction[fraction_count - 1] == '0') --fraction_count;
-        if (whole_count == 1 && *whole == '0') {
-            if (fraction_count == 0) return {zero_text(out), p};
-            int leading_zeros = 0;
-            while (fraction[leading_zeros] == '0') ++leading_zeros; // a non-zero digit follows
-            if (leading_zeros > most_leading_zeros) return piece;
-        }
-        if (fraction_count > 0) {
-            digits[length++] = '.';
-            std::memcpy(digits + length, fraction, 16);
-            length += fraction_count;
-        }
-        return {digits + length, p};
+    last += first_fraction > '5' ? 1 : 0;
+    if (make_even) last = static_cast<char>(last & ~1); // "0" is 0x30: odd digits go down one
+    digits[whole_count - 1] = last;
+    if (whole_count == 1 && last == '0') {
+        out[0] = '0';
+        return {out + 1, end};
     }
-
-    if (fraction_count > 0 && fraction[0] >= '5') {
-        bool up = fraction[0] > '5' || any_non_zero(fraction + 1, fraction + fraction_count) ||
-                  is_odd_digit(whole[whole_count - 1]);
-        if (up && !add_one(digits, length)) return piece;
-    }
-    if (make_even && is_odd_digit(digits[length - 1])) --digits[length - 1];
-    if (length == 1 && digits[0] == '0') return {zero_text(out), p};
-    return {digits + length, p};
+    return {digits + whole_count, end};
 }
