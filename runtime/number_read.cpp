@@ -1,5 +1,6 @@
 // Reading the number at the start of a text: the one scan behind text_value and
 // numeric_length, and the value of a decimal mantissa and exponent.
+#include "digit_runs.hpp"
 #include "number_general.hpp"
 #include "number_text.hpp"
 
@@ -211,11 +212,11 @@ inline std::size_t plain_length(std::string_view text) {
     while (p < end && *p == ' ') ++p;
     if (p < end && (*p == '+' || *p == '-')) ++p;
     const char* digits = p;
-    while (p < end && is_digit(static_cast<unsigned char>(*p))) ++p;
+    p = skip_digits(p, end);
     std::ptrdiff_t count = p - digits;
     if (p < end && *p == '.') {
         const char* fraction = ++p;
-        while (p < end && is_digit(static_cast<unsigned char>(*p))) ++p;
+        p = skip_digits(p, end);
         count += p - fraction;
     }
     if (count == 0) return 0;

@@ -68,6 +68,17 @@ class read_line_into_test : public testing::Test {
                 "\r\n",
             std::string(2047, 's') + "\n" + std::string(2046, 't') + "\r\n" + "\x1a\n\x1a",
         };
+        // A Ctrl+Z as the last byte of a block, then a line with a NUL: the end test moves that
+        // byte to the buffer's start and reads the next block after it.
+        files.push_back(std::string(2046, 'u') + "\n" + "\x1a\0zz\r\n"s + "after\0\n"s);
+        // NULs anywhere: at a line's start and end, before its CR, in runs, across blocks.
+        std::string nuls;
+        for (int i = 0; i < 400; ++i) {
+            std::size_t length = random() % 300;
+            for (std::size_t k = 0; k < length; ++k) nuls += "ab\0\r"[random() % 4];
+            nuls += '\n';
+        }
+        files.push_back(nuls);
         std::string mixed;
         for (int i = 0; i < 500; ++i) {
             mixed += std::string(random() % 280, static_cast<char>('a' + i % 26));

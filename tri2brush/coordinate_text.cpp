@@ -8,16 +8,14 @@
 
 namespace {
 
-using coordinate_digits::digit_run;
-
 constexpr int most_digits = 15;
 constexpr int most_whole_digits = 12; // below 10^12 a whole number is written as its digits
 constexpr int most_leading_zeros = 5; // 0.000001 is the smallest value in the plain form
 
-// Past the digits that begin at p; the space after the line stops it at the latest.
-const char* skip_digits(const char* p) {
+// Past the digits that begin at p; the space after the line stops them at the latest.
+const char* past_digits(const char* p) {
     for (;;) {
-        int run = digit_run(p);
+        int run = digit_run(eight_bytes_at(p));
         p += run;
         if (run < 8) return p;
     }
@@ -62,13 +60,13 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out) {
     bool negative = *p == '-';
     p += negative;
     const char* whole = p;
-    p = skip_digits(p);
+    p = past_digits(p);
     int whole_count = static_cast<int>(p - whole);
     const char* fraction = p;
     int fraction_count = 0;
     if (*p == '.') {
         fraction = p + 1;
-        p = skip_digits(fraction);
+        p = past_digits(fraction);
         fraction_count = static_cast<int>(p - fraction);
     }
     coordinate_piece piece{nullptr, p};

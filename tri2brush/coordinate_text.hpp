@@ -3,11 +3,10 @@
 // coordinate of the field under the two options, with no double made on the way.
 #pragma once
 
+#include "digit_runs.hpp"
 #include "program_state.hpp"
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 // A line handed to plain_coordinate_text lies in storage that holds, right after the line, this
@@ -25,8 +24,9 @@ struct coordinate_piece {
 // optional "-", one or more digits, optionally a point and more digits, 15 digits at most, and
 // then ends; and when its coordinate has at most 12 digits before the point. For a plain field
 // plain_coordinate_text writes real_text of the field's coordinate at out, under the options
-// make_even and keep_decimals, using at most the 32 bytes there.
-inline coordinate_piece plain_coordinate_text(const char* field, char* out);
+// make_even and keep_decimals, using at most the 32 bytes there. (Each file that includes it
+// gets its own copy, which the compiler can fold into the loop over the fields.)
+static inline coordinate_piece plain_coordinate_text(const char* field, char* out);
 // The same for every plain field, by the rules below alone; plain_coordinate_text hands it the
 // fields that its few steps for the most common ones do not settle.
 coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
@@ -59,40 +59,19 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
 //   is the whole digits (or "0" when none are left), then "." and the fraction digits when any
 //   are left, as long as it is the plain form: D <= 12, that is at most 12 whole digits, and
 //   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
-namespace coordinate_digits {
-
-constexpr std::uint64_t every_byte(std::uint8_t byte) {
-    return 0x0101010101010101u * byte;
-}
-
-// The count of digit characters at the start of the eight bytes at p, 0 to 8. A byte b is a
-// digit when b < 0x80 and 0x30 <= b <= 0x39: with its top bit cleared, adding 0x50 sets the top
-// bit exactly from 0x30 on and adding 0x46 exactly from 0x3A on, and no sum carries into the
-// next byte.
-inline int digit_run(const char* p) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, p, sizeof bytes);
-    std::uint64_t low = bytes & every_byte(0x7F);
-    std::uint64_t digits = (low + every_byte(0x50)) & ~(low + every_byte(0x46)) & ~bytes;
-    std::uint64_t others = ~digits & every_byte(0x80);
-    return std::countr_zero(others) / 8; // 8 when all are digits: countr_zero(0) is 64
-}
-
-} // namespace coordinate_digits
 
 // The fields of most RAW files, rounded or made even: no leading zero, fewer than eight digits
 // before and after the point, a first fraction digit other than 5 and no carry past the last
 // whole digit. These are settled here; the rest goes to plain_coordinate_text_in_full.
-inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
-    using coordinate_digits::digit_run;
+static inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
     if (keep_decimals) return plain_coordinate_text_in_full(field, out);
     bool negative = *field == '-';
     const char* whole = field + (negative ? 1 : 0);
-    int whole_count = digit_run(whole);
+    int whole_count = digit_run(eight_bytes_at(whole));
     const char* end = whole + whole_count;
     int fraction_count = 0;
     if (*end == '.') {
-        fraction_count = digit_run(end + 1);
+        fraction_count = digit_run(eight_bytes_at(end + 1));
         end += 1 + fraction_count;
     }
     if (*end != ' ' || whole_count == 0 || whole_count == 8 || fraction_count == 8 || *whole == '0')
