@@ -7,6 +7,7 @@
 #include "program_state.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // A line handed to plain_coordinate_text lies in storage that holds, right after the line, this
@@ -61,8 +62,8 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
 //   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
 
 // The fields of most RAW files, rounded or made even: no leading zero, fewer than eight digits
-// before and after the point, a first fraction digit other than 5 and no carry past the last
-// whole digit. These are settled here; the rest goes to plain_coordinate_text_in_full.
+// before and after the point, and no carry past the last whole digit. These are settled here;
+// the rest goes to plain_coordinate_text_in_full.
 static inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
     if (keep_decimals) return plain_coordinate_text_in_full(field, out);
     bool negative = *field == '-';
@@ -76,16 +77,25 @@ static inline coordinate_piece plain_coordinate_text(const char* field, char* ou
     }
     if (*end != ' ' || whole_count == 0 || whole_count == 8 || fraction_count == 8 || *whole == '0')
         return plain_coordinate_text_in_full(field, out);
-    char first_fraction = fraction_count > 0 ? whole[whole_count + 1] : '0';
+    // Up by one from a first fraction digit above 5, or 5 with a non-zero digit after it (the
+    // fraction digits after the first, fewer than seven, compared with "0" all at once), or 5
+    // alone on an odd number: the tie goes to the even one.
+    const char* fraction = whole + whole_count + 1;
+    char first_fraction = fraction_count > 0 ? fraction[0] : '0';
     char last = whole[whole_count - 1];
-    if (first_fraction == '5' || (first_fraction > '5' && last == '9'))
-        return plain_coordinate_text_in_full(field, out);
+    bool up = first_fraction > '5';
+    if (first_fraction == '5') {
+        std::uint64_t rest = eight_bytes_at(fraction + 1) ^ every_byte('0');
+        std::uint64_t rest_mask = (std::uint64_t{1} << (8 * (fraction_count - 1))) - 1;
+        up = (rest & rest_mask) != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
+    }
+    if (up && last == '9') return plain_coordinate_text_in_full(field, out); // a carry
     // The digits go after the room for a sign. Without a leading zero the number is at least 1;
     // it is 0 only where making even takes 1 down, and that is written "0" without a sign.
     char* digits = out + (negative ? 1 : 0);
     out[0] = '-';
     std::memcpy(digits, whole, 16);
-    last += first_fraction > '5' ? 1 : 0;
+    last += up ? 1 : 0;
     if (make_even) last = static_cast<char>(last & ~1); // "0" is 0x30: odd digits go down one
     digits[whole_count - 1] = last;
     if (whole_count == 1 && last == '0') {
