@@ -18,25 +18,36 @@ constexpr std::size_t slack = 16;
 
 // The triangle line being written, CR LF included; it stays from one plane line to the next.
 char triangle_line[longest_line + slack + 2];
-// A copy of the groups of a plane line with room after them, for the eight-byte tests.
-char groups_copy[longest_line + slack];
 
 // Marks the zero bytes of the eight bytes. A byte that is not zero is marked too only when it is
-// 0x01 right above a marked byte (the borrow runs upward): for the tests below, a "!" after a
-// space or a ")" after a "(". Such a mark only sends a line to the general pass; a zero byte is
-// never missed.
+// 0x01 right above a marked byte (the borrow runs upward). Such a mark only sends a line to the
+// general pass; a zero byte is never missed.
 std::uint64_t zero_bytes(std::uint64_t bytes) {
     return (bytes - every_byte(0x01)) & ~bytes & every_byte(0x80);
 }
 
-std::uint64_t bytes_equal(std::uint64_t bytes, char c) {
-    return zero_bytes(bytes ^ every_byte(static_cast<std::uint8_t>(c)));
-}
-
-// Copies count bytes sixteen at a time; up to fifteen more bytes are read and written.
+// Copies count bytes sixteen at a time, from a text with the slack after it.
 char* copy_run(char* out, const char* from, std::size_t count) {
     for (std::size_t done = 0; done < count; done += 16) std::memcpy(out + done, from + done, 16);
     return out + count;
+}
+
+// Some byte from text up to before end is "(", or two in a row are spaces. end has the slack
+// after it, whose first eight bytes are overwritten with "x", so that the blocks of eight need
+// no stop inside them.
+bool holds_bracket_or_double_space(const char* text, char* end) {
+    std::size_t length = static_cast<std::size_t>(end - text);
+    if (std::memchr(text, '(', length)) return true;
+    std::memset(end, 'x', 8);
+    // A byte and the one after it are both spaces where the two, each made zero for a space by
+    // the exclusive or, are zero together.
+    std::uint64_t found = 0;
+    for (const char* p = text; p < end; p += 8) {
+        std::uint64_t here = eight_bytes_at(p) ^ every_byte(' ');
+        std::uint64_t next = eight_bytes_at(p + 1) ^ every_byte(' ');
+        found |= zero_bytes(here | next);
+    }
+    return found != 0;
 }
 
 // The layout level editors write: "( " T1 " ) ( " T2 " ) ( " T3 " ) " and then the texture
@@ -45,38 +56,28 @@ char* copy_run(char* out, const char* from, std::size_t count) {
 // T1 " " T2 " " T3: the cut keeps "( T1 ) ( T2 ) ( T3 ) " and the trimming drops its last
 // space; deleting the parentheses leaves " T1   T2   T3 "; the trimming drops the outer spaces;
 // and collapsing the runs makes each "   " one space, while the T hold no run to collapse and
-// no space at their ends to join a run. Writes that text at out (with the slack after it) and
-// gives its end, or null for any other line.
+// no space at their ends to join a run. So the T are copied with a space between them, and
+// then that text is looked at: a "(" in it, two spaces in a row (also where a T ends or begins
+// with a space) or a space at either end mean the line is not of this layout. Writes the text
+// at out (with the slack after it) and gives its end, or null for any other line.
 char* editor_layout_text(std::string_view line, const std::size_t (&close)[3], char* out) {
     const char* s = line.data();
     std::size_t p1 = close[0], p2 = close[1], p3 = close[2];
-    if (line.size() > longest_line || p1 < 4 || p2 < p1 + 6 || p3 < p2 + 6) return nullptr;
+    // The T are copied sixteen bytes at a time; reading past T3 must stay inside the line.
+    if (p1 < 4 || p2 < p1 + 6 || p3 < p2 + 6 || p3 + 14 >= line.size()) return nullptr;
     bool framed = s[1] == ' ' && s[p1 - 1] == ' ' && s[p1 + 1] == ' ' && s[p1 + 2] == '(' &&
                   s[p1 + 3] == ' ' && s[p2 - 1] == ' ' && s[p2 + 1] == ' ' && s[p2 + 2] == '(' &&
                   s[p2 + 3] == ' ' && s[p3 - 1] == ' ' && s[p3 + 1] == ' ';
     if (!framed) return nullptr;
-
-    // Inside the frame, positions 1 to p3 - 1: no "(" but the two of the frame, and no two
-    // spaces in a row (which also finds a T beginning or ending with a space). The copy has
-    // the frame's two "(" changed and zeros from p3 on, so that neither counts.
-    std::memcpy(groups_copy, s, p3);
-    std::memset(groups_copy + p3, 0, slack);
-    groups_copy[p1 + 2] = 'x';
-    groups_copy[p2 + 2] = 'x';
-    std::uint64_t found = 0;
-    for (std::size_t i = 1; i < p3; i += 8) {
-        std::uint64_t here = eight_bytes_at(groups_copy + i);
-        std::uint64_t next = eight_bytes_at(groups_copy + i + 1);
-        found |= bytes_equal(here, '(') | (bytes_equal(here, ' ') & bytes_equal(next, ' '));
-    }
-    if (found != 0) return nullptr;
-
-    // The T are copied from the copy, which has room after them for the sixteen-byte steps.
-    out = copy_run(out, groups_copy + 2, p1 - 3);
+    char* start = out;
+    out = copy_run(out, s + 2, p1 - 3);
     *out++ = ' ';
-    out = copy_run(out, groups_copy + p1 + 4, p2 - p1 - 5);
+    out = copy_run(out, s + p1 + 4, p2 - p1 - 5);
     *out++ = ' ';
-    return copy_run(out, groups_copy + p2 + 4, p3 - p2 - 5);
+    out = copy_run(out, s + p2 + 4, p3 - p2 - 5);
+    if (*start == ' ' || out[-1] == ' ' || holds_bracket_or_double_space(start, out))
+        return nullptr;
+    return out;
 }
 
 // The triangle text of a plane line at out, which has room for the line and the slack; gives
