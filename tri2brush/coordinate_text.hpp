@@ -70,32 +70,34 @@ static inline coordinate_piece plain_coordinate_text(const char* field, char* ou
     const char* whole = field + (negative ? 1 : 0);
     int whole_count = digit_run(eight_bytes_at(whole));
     const char* end = whole + whole_count;
-    int fraction_count = 0;
-    if (*end == '.') {
-        fraction_count = digit_run(eight_bytes_at(end + 1));
-        end += 1 + fraction_count;
-    }
-    if (*end != ' ' || whole_count == 0 || whole_count == 8 || fraction_count == 8 || *whole == '0')
+    if (whole_count == 0 || whole_count == 8 || *whole == '0')
         return plain_coordinate_text_in_full(field, out);
-    // Up by one from a first fraction digit above 5, or 5 with a non-zero digit after it (the
-    // fraction digits after the first, fewer than seven, compared with "0" all at once), or 5
-    // alone on an odd number: the tie goes to the even one.
-    const char* fraction = whole + whole_count + 1;
-    char first_fraction = fraction_count > 0 ? fraction[0] : '0';
-    char last = whole[whole_count - 1];
-    bool up = first_fraction > '5';
-    if (first_fraction == '5') {
-        std::uint64_t rest = eight_bytes_at(fraction + 1) ^ every_byte('0');
-        std::uint64_t rest_mask = (std::uint64_t{1} << (8 * (fraction_count - 1))) - 1;
-        up = (rest & rest_mask) != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
-    }
-    if (up && last == '9') return plain_coordinate_text_in_full(field, out); // a carry
     // The digits go after the room for a sign. Without a leading zero the number is at least 1;
     // it is 0 only where making even takes 1 down, and that is written "0" without a sign.
     char* digits = out + (negative ? 1 : 0);
     out[0] = '-';
     std::memcpy(digits, whole, 16);
-    last += up ? 1 : 0;
+    char last = whole[whole_count - 1];
+    if (*end == '.') {
+        // Up by one from a first fraction digit above 5, or 5 with a non-zero digit after it
+        // (the fraction digits after the first, fewer than seven, compared with "0" all at
+        // once), or 5 alone on an odd number: the tie goes to the even one.
+        const char* fraction = end + 1;
+        int fraction_count = digit_run(eight_bytes_at(fraction));
+        end = fraction + fraction_count;
+        if (*end != ' ' || fraction_count == 8) return plain_coordinate_text_in_full(field, out);
+        char first_fraction = fraction_count > 0 ? fraction[0] : '0';
+        bool up = first_fraction > '5';
+        if (first_fraction == '5') {
+            std::uint64_t rest = eight_bytes_at(fraction + 1) ^ every_byte('0');
+            std::uint64_t rest_mask = (std::uint64_t{1} << (8 * (fraction_count - 1))) - 1;
+            up = (rest & rest_mask) != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
+        }
+        if (up && last == '9') return plain_coordinate_text_in_full(field, out); // a carry
+        last = static_cast<char>(last + (up ? 1 : 0));
+    } else if (*end != ' ') {
+        return plain_coordinate_text_in_full(field, out);
+    }
     if (make_even) last = static_cast<char>(last & ~1); // "0" is 0x30: odd digits go down one
     digits[whole_count - 1] = last;
     if (whole_count == 1 && last == '0') {
