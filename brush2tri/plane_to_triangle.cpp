@@ -65,9 +65,9 @@ char* editor_layout_text(std::string_view line, const std::size_t (&close)[3], c
     std::size_t p1 = close[0], p2 = close[1], p3 = close[2];
     // The T are copied sixteen bytes at a time; reading past T3 must stay inside the line.
     if (p1 < 4 || p2 < p1 + 6 || p3 < p2 + 6 || p3 + 14 >= line.size()) return nullptr;
-    bool framed = s[1] == ' ' && s[p1 - 1] == ' ' && s[p1 + 1] == ' ' && s[p1 + 2] == '(' &&
-                  s[p1 + 3] == ' ' && s[p2 - 1] == ' ' && s[p2 + 1] == ' ' && s[p2 + 2] == '(' &&
-                  s[p2 + 3] == ' ' && s[p3 - 1] == ' ' && s[p3 + 1] == ' ';
+    bool framed = s[0] == '(' && s[1] == ' ' && s[p1 - 1] == ' ' && s[p1 + 1] == ' ' &&
+                  s[p1 + 2] == '(' && s[p1 + 3] == ' ' && s[p2 - 1] == ' ' && s[p2 + 1] == ' ' &&
+                  s[p2 + 2] == '(' && s[p2 + 3] == ' ' && s[p3 - 1] == ' ' && s[p3 + 1] == ' ';
     if (!framed) return nullptr;
     char* start = out;
     out = copy_run(out, s + 2, p1 - 3);

@@ -155,18 +155,36 @@ TEST(plane_to_triangle, agrees_with_the_steps_on_editor_lines_and_their_variants
     long count = random_count();
     for (long n = 0; n < count; ++n) {
         std::string line = editor_line(random);
+        // Now and then the first byte is another: the layout needs its "(" too.
+        if (n % 16 == 0) line[0] = "x) \t"[random() % 4];
         ASSERT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
     }
     // The borders of the layout: the shortest groups, empty ones, spaces at their ends.
-    for (const char* line :
-         {"( 1 ) ( 2 ) ( 3 ) t",   "( 1 ) ( 2 ) ( 3 )  t",  "( 1 ) ( 2 ) ( 3 ) ",
-          "(  ) ( 2 ) ( 3 ) t",    "( 1 ) (  ) ( 3 ) t",    "( 1 ) ( 2 ) (  ) t",
-          "(  1 ) ( 2 ) ( 3 ) t",  "( 1  ) ( 2 ) ( 3 ) t",  "( 1 ) ( 2  ) ( 3 ) t",
-          "( 1 ) ( 2 ) ( 3  ) t",  "( 1 ) (  2 ) ( 3 ) t",  "( 1 ) ( 2 ) (  3 ) t",
-          "( 1 )  ( 2 ) ( 3 ) t",  "( 1 ) ( 2 ) ( 3 )) t",  "( 1 ) ( ( 2 ) ( 3 ) t",
-          "( 1 ( ) ( 2 ) ( 3 ) t", "( 1 ! ) ( 2 ) ( 3 ) t", "( 1 !! 2 ) ( 2 ) ( 3 ) t",
-          "( ( ) ( 2 ) ( 3 ) t",   "( ) ( 2 ) ( 3 ) t",     "( 1 ) ( ) ( 3 ) t",
-          "( 1 ) ( 2 ) ( ) t"})
+    for (const char* line : {"( 1 ) ( 2 ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( 3 )  t",
+                             "( 1 ) ( 2 ) ( 3 ) ",
+                             "(  ) ( 2 ) ( 3 ) t",
+                             "( 1 ) (  ) ( 3 ) t",
+                             "( 1 ) ( 2 ) (  ) t",
+                             "(  1 ) ( 2 ) ( 3 ) t",
+                             "( 1  ) ( 2 ) ( 3 ) t",
+                             "( 1 ) ( 2  ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( 3  ) t",
+                             "( 1 ) (  2 ) ( 3 ) t",
+                             "( 1 ) ( 2 ) (  3 ) t",
+                             "( 1 )  ( 2 ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( 3 )) t",
+                             "( 1 ) ( ( 2 ) ( 3 ) t",
+                             "( 1 ( ) ( 2 ) ( 3 ) t",
+                             "( 1 ! ) ( 2 ) ( 3 ) t",
+                             "( 1 !! 2 ) ( 2 ) ( 3 ) t",
+                             "( ( ) ( 2 ) ( 3 ) t",
+                             "( ) ( 2 ) ( 3 ) t",
+                             "( 1 ) ( ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( ) t",
+                             "x 1 ) ( 2 ) ( 3 ) sky1 0 0 0 1 1",
+                             "  1 ) ( 2 ) ( 3 ) sky1 0 0 0 1 1",
+                             ") 1 ) ( 2 ) ( 3 ) sky1 0 0 0 1 1"})
         EXPECT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
 }
 
