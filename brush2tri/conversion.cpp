@@ -9,13 +9,6 @@
 
 #include <string>
 
-namespace {
-
-// The line of the MAP file being interpreted.
-std::string map_line;
-
-} // namespace
-
 void brush2tri_conversion() {
     map_reader_state.in_brush = false;
     open_input(map_channel, map_file_name);
@@ -29,9 +22,8 @@ void brush2tri_conversion() {
     print_line(screen, "Converting...");
     // The end test follows every interpretation, which may itself have read a line ahead.
     do {
-        // read_line into storage that is kept, so that no line costs an allocation.
-        read_line_into(map_channel, map_line);
-        interpret_map_line(map_line);
+        // The line as read_line gives it, seen where the channel holds it: nothing is copied.
+        interpret_map_line(read_line_view(map_channel));
     } while (!end_of_file(map_channel));
     close_all();
 }

@@ -2,14 +2,121 @@
 
 #include "brush2tri_channels.hpp"
 #include "console.hpp"
+#include "digit_runs.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-// The triangle text being written; its storage stays from one plane line to the next.
-std::string triangle_text;
+// read_line gives at most this many bytes; a longer plane line (only from a direct call) takes
+// the general pass alone.
+constexpr std::size_t longest_line = 261;
+// The room past a text that the eight- and sixteen-byte steps below may touch.
+constexpr std::size_t slack = 16;
+
+// The triangle line being written, CR LF included; it stays from one plane line to the next.
+char triangle_line[longest_line + slack + 2];
+
+// Marks the zero bytes of the eight bytes. A byte that is not zero is marked too only when it is
+// 0x01 right above a marked byte (the borrow runs upward). Such a mark only sends a line to the
+// general pass; a zero byte is never missed.
+std::uint64_t zero_bytes(std::uint64_t bytes) {
+    return (bytes - every_byte(0x01)) & ~bytes & every_byte(0x80);
+}
+
+// Copies count bytes sixteen at a time, from a text with the slack after it.
+char* copy_run(char* out, const char* from, std::size_t count) {
+    for (std::size_t done = 0; done < count; done += 16) std::memcpy(out + done, from + done, 16);
+    return out + count;
+}
+
+// Some byte from text up to before end is "(", or two in a row are spaces. end has the slack
+// after it, whose first eight bytes are overwritten with "x", so that the blocks of eight need
+// no stop inside them.
+bool holds_bracket_or_double_space(const char* text, char* end) {
+    std::size_t length = static_cast<std::size_t>(end - text);
+    if (std::memchr(text, '(', length)) return true;
+    std::memset(end, 'x', 8);
+    // A byte and the one after it are both spaces where the two, each made zero for a space by
+    // the exclusive or, are zero together.
+    std::uint64_t found = 0;
+    for (const char* p = text; p < end; p += 8) {
+        std::uint64_t here = eight_bytes_at(p) ^ every_byte(' ');
+        std::uint64_t next = eight_bytes_at(p + 1) ^ every_byte(' ');
+        found |= zero_bytes(here | next);
+    }
+    return found != 0;
+}
+
+// The layout level editors write: "( " T1 " ) ( " T2 " ) ( " T3 " ) " and then the texture
+// part, where no T is empty, begins or ends with a space, or holds "(" or two spaces in a row
+// (a ")" it cannot hold: close[] are the first three). For such a line the steps give
+// T1 " " T2 " " T3: the cut keeps "( T1 ) ( T2 ) ( T3 ) " and the trimming drops its last
+// space; deleting the parentheses leaves " T1   T2   T3 "; the trimming drops the outer spaces;
+// and collapsing the runs makes each "   " one space, while the T hold no run to collapse and
+// no space at their ends to join a run. So the T are copied with a space between them, and
+// then that text is looked at: a "(" in it, two spaces in a row (also where a T ends or begins
+// with a space) or a space at either end mean the line is not of this layout. Writes the text
+// at out (with the slack after it) and gives its end, or null for any other line.
+char* editor_layout_text(std::string_view line, const std::size_t (&close)[3], char* out) {
+    const char* s = line.data();
+    std::size_t p1 = close[0], p2 = close[1], p3 = close[2];
+    // The T are copied sixteen bytes at a time; reading past T3 must stay inside the line.
+    if (p1 < 4 || p2 < p1 + 6 || p3 < p2 + 6 || p3 + 14 >= line.size()) return nullptr;
+    bool framed = s[0] == '(' && s[1] == ' ' && s[p1 - 1] == ' ' && s[p1 + 1] == ' ' &&
+                  s[p1 + 2] == '(' && s[p1 + 3] == ' ' && s[p2 - 1] == ' ' && s[p2 + 1] == ' ' &&
+                  s[p2 + 2] == '(' && s[p2 + 3] == ' ' && s[p3 - 1] == ' ' && s[p3 + 1] == ' ';
+    if (!framed) return nullptr;
+    char* start = out;
+    out = copy_run(out, s + 2, p1 - 3);
+    *out++ = ' ';
+    out = copy_run(out, s + p1 + 4, p2 - p1 - 5);
+    *out++ = ' ';
+    out = copy_run(out, s + p2 + 4, p3 - p2 - 5);
+    if (*start == ' ' || out[-1] == ' ' || holds_bracket_or_double_space(start, out))
+        return nullptr;
+    return out;
+}
+
+// The triangle text of a plane line at out, which has room for the line and the slack; gives
+// its end, or null when the line yields no triangle.
+char* triangle_text_at(std::string_view plane_line, char* out) {
+    // The third ")" is looked for among all characters but the last, so that the one character
+    // after it always exists.
+    if (plane_line.size() < 2) return nullptr;
+    const char* begin = plane_line.data();
+    const char* last = begin + plane_line.size() - 1;
+    const char* after = begin; // the character after the last ")" found
+    std::size_t close[3];
+    for (std::size_t& at : close) {
+        const char* found = static_cast<const char*>(
+            std::memchr(after, ')', static_cast<std::size_t>(last - after)));
+        if (!found) return nullptr;
+        at = static_cast<std::size_t>(found - begin);
+        after = found + 1;
+    }
+    char* end = editor_layout_text(plane_line, close, out);
+    if (end) return end;
+
+    // Keep the third ")" and the character after it; the texture part goes. Then, in one pass:
+    // the parentheses are deleted (not replaced, so groups written without spaces run
+    // together), and a space is kept only after a kept character that is no space, which drops
+    // the spaces at the start and makes every run of spaces one; a space left at the end goes.
+    // Only the space byte counts; a tab stays wherever it stands. The pass has no branches
+    // that depend on the characters, as digits and spaces alternate without a pattern.
+    char* start = out;
+    char kept_before = ' ';
+    for (const char* c = begin; c <= after; ++c) {
+        bool drop = *c == '(' || *c == ')' || (*c == ' ' && kept_before == ' ');
+        *out = *c;
+        out += !drop;
+        kept_before = drop ? kept_before : *c;
+    }
+    if (out != start && out[-1] == ' ') --out;
+    return out;
+}
 
 } // namespace
 
@@ -20,42 +127,24 @@ std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
 }
 
 bool plane_to_triangle_into(std::string_view plane_line, std::string& triangle) {
-    // The third ")" is looked for among all characters but the last, so that the one character
-    // after it always exists.
-    if (plane_line.size() < 2) return false;
-    const char* begin = plane_line.data();
-    const char* last = begin + plane_line.size() - 1;
-    const char* after = begin; // the character after the last ")" found
-    for (int closing = 0; closing < 3; ++closing) {
-        const char* found = static_cast<const char*>(
-            std::memchr(after, ')', static_cast<std::size_t>(last - after)));
-        if (!found) return false;
-        after = found + 1;
-    }
-
-    // Keep the third ")" and the character after it; the texture part goes. Then, in one pass:
-    // the parentheses are deleted (not replaced, so groups written without spaces run
-    // together), and a space is kept only after a kept character that is no space, which drops
-    // the spaces at the start and makes every run of spaces one; a space left at the end goes.
-    // Only the space byte counts; a tab stays wherever it stands. The pass has no branches
-    // that depend on the characters, as digits and spaces alternate without a pattern.
-    triangle.resize(static_cast<std::size_t>(after + 1 - begin));
-    char* start = triangle.data();
-    char* out = start;
-    char kept_before = ' ';
-    for (const char* c = begin; c <= after; ++c) {
-        bool drop = *c == '(' || *c == ')' || (*c == ' ' && kept_before == ' ');
-        *out = *c;
-        out += !drop;
-        kept_before = drop ? kept_before : *c;
-    }
-    if (out != start && out[-1] == ' ') --out;
-    triangle.resize(static_cast<std::size_t>(out - start));
+    std::string room(plane_line.size() + slack, '\0');
+    char* end = triangle_text_at(plane_line, room.data());
+    if (!end) return false;
+    triangle.assign(room.data(), static_cast<std::size_t>(end - room.data()));
     return true;
 }
 
 void write_triangle(std::string_view plane_line) {
-    // The text has no space at either end already.
-    if (plane_to_triangle_into(plane_line, triangle_text))
-        print_line(to_channel(raw_channel), triangle_text);
+    // The text has no space at either end already. It goes out with its line end in one print.
+    if (plane_line.size() > longest_line) {
+        std::optional<std::string> triangle = plane_to_triangle(plane_line);
+        if (triangle) print_line(to_channel(raw_channel), *triangle);
+        return;
+    }
+    char* end = triangle_text_at(plane_line, triangle_line);
+    if (!end) return;
+    *end++ = '\r';
+    *end++ = '\n';
+    print_text(to_channel(raw_channel),
+               std::string_view(triangle_line, static_cast<std::size_t>(end - triangle_line)));
 }

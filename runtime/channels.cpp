@@ -28,9 +28,12 @@ struct file_record {
     int fd;
     std::string name;           // the name the program gave, code page 437
     std::string path;           // the path it was found at, UTF-8
+    std::string line;           // read_line_view: a line that did not lie in the buffer
     std::int64_t buffer_offset; // the file offset of buffer[0]
     int index;                  // input: the next byte to read; output: the bytes held
     int count;                  // input: the valid bytes in the buffer
+    int nul_from;               // input: no NUL lies in the buffer from here up to nul_at,
+    int nul_at;                 // where one lies or the valid bytes end (when not above count)
     char buffer[buffer_size];
 };
 
@@ -82,6 +85,7 @@ bool refill(file_record& file) {
     file.buffer_offset += file.count;
     file.index = 0;
     file.count = 0;
+    file.nul_from = buffer_size + 1; // no search made in the new bytes yet
     long got = read_block(file.fd, file.buffer, buffer_size);
     if (got < 0) runtime_error(-13);
     file.count = static_cast<int>(got);
@@ -94,6 +98,7 @@ void seek_to(file_record& file, std::int64_t offset) {
     file.buffer_offset = offset;
     file.index = 0;
     file.count = 0;
+    file.nul_from = buffer_size + 1;
 }
 
 // Opens without waiting for a writer: a FIFO put in the place of the input after the dialogue
@@ -162,6 +167,7 @@ void open_channel_file(int channel, std::string_view name, bool is_input) {
     file->buffer_offset = 0;
     file->index = 0;
     file->count = 0;
+    file->nul_from = buffer_size + 1;
     channel_table[channel] = file;
 }
 
@@ -195,6 +201,54 @@ std::string read_line(int channel) {
     return line;
 }
 
+namespace {
+
+// The collected bytes of a line as read_line returns them: one CR at the end dropped, and cut at
+// the first NUL.
+std::string_view line_of(std::string_view collected) {
+    if (!collected.empty() && collected.back() == '\r') collected.remove_suffix(1);
+    const void* nul = std::memchr(collected.data(), '\0', collected.size());
+    if (nul) collected = collected.substr(0, static_cast<const char*>(nul) - collected.data());
+    return collected;
+}
+
+} // namespace
+
+// The first NUL among the bytes of the buffer from index from up to before end, or end. The
+// buffer is searched once from a line onward, not once per line: lines rarely hold a NUL.
+int first_nul(file_record& file, int from, int end) {
+    if (from < file.nul_from || from > file.nul_at) {
+        const void* nul = std::memchr(file.buffer + from, '\0', file.count - from);
+        file.nul_from = from;
+        file.nul_at =
+            nul ? static_cast<int>(static_cast<const char*>(nul) - file.buffer) : file.count;
+    }
+    return std::min(file.nul_at, end);
+}
+
+std::string_view read_line_view(int channel) {
+    file_record& file = input_channel(channel);
+    // Most lines end inside the buffer: they are taken from it where they stand.
+    int start = file.index;
+    std::size_t available = static_cast<std::size_t>(file.count - start);
+    const void* lf = std::memchr(file.buffer + start, '\n', std::min(available, longest_piece));
+    int end;
+    if (lf) {
+        end = static_cast<int>(static_cast<const char*>(lf) - file.buffer);
+        file.index = end + 1;
+    } else if (available >= longest_piece) { // a full piece without LF, as read_line_into cuts it
+        end = start + static_cast<int>(longest_piece);
+        file.index = end;
+    } else {
+        // The line goes on past the buffer's end: it is gathered as read_line_into does.
+        read_line_into(channel, file.line);
+        return file.line;
+    }
+    if (end > start && file.buffer[end - 1] == '\r') --end;
+    end = first_nul(file, start, end);
+    return std::string_view(file.buffer + start, static_cast<std::size_t>(end - start));
+}
+
 void read_line_into(int channel, std::string& line) {
     file_record& file = input_channel(channel);
     line.clear();
@@ -213,9 +267,7 @@ void read_line_into(int channel, std::string& line) {
         }
         if (line.size() == longest_piece) break;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t nul = line.find('\0');
-    if (nul != std::string::npos) line.resize(nul);
+    line.resize(line_of(line).size());
 }
 
 bool end_of_file(int channel) {
@@ -228,6 +280,7 @@ bool end_of_file(int channel) {
     file.buffer[0] = ctrl_z;
     file.index = 0;
     file.count = 1;
+    file.nul_from = buffer_size + 1;
     long got = read_block(file.fd, file.buffer + 1, buffer_size - 1);
     if (got < 0) runtime_error(-13);
     file.count += static_cast<int>(got);
@@ -268,6 +321,7 @@ void close_all() {
         file->in_use = false;
         file->name.clear();
         file->path.clear();
+        file->line.clear();
     }
     if (failure != 0) runtime_error(failure);
 }
@@ -275,6 +329,12 @@ void close_all() {
 void write_channel(int channel, std::string_view bytes) {
     file_record& file = open_channel(channel);
     if (file.is_input) runtime_error(-13);
+    // Most writes are a line that leaves the buffer short of full.
+    if (bytes.size() < static_cast<std::size_t>(buffer_size - file.index)) {
+        std::memcpy(file.buffer + file.index, bytes.data(), bytes.size());
+        file.index += static_cast<int>(bytes.size());
+        return;
+    }
     while (!bytes.empty()) {
         std::size_t room = static_cast<std::size_t>(buffer_size - file.index);
         std::size_t taken = std::min(room, bytes.size());

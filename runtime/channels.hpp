@@ -17,6 +17,9 @@ std::string read_line(int channel);
 // The same line as read_line, put into line in place of what it held; its storage is reused, so
 // reading into one string allocates nothing once it has held a line of 261 bytes.
 void read_line_into(int channel, std::string& line);
+// The same line as read_line, as a view that stays valid until the next operation on the channel:
+// into the channel's buffer when the whole line lies in it, else into storage the channel keeps.
+std::string_view read_line_view(int channel);
 // True when nothing more can be read: no byte left, or just one final Ctrl+Z.
 bool end_of_file(int channel);
 // The offset of the byte that the next read_line returns first; 0 for a free channel.

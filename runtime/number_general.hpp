@@ -5,6 +5,7 @@
 
 #include "number_text.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ std::string real_text_general(double v);
 // The shortcuts alone, for the values they take; nothing (a length of 0) for the others.
 // The scan of a text of the common shape: sign, up to 18 digits and a point, no exponent part.
 number_scan scan_plain_decimal(std::string_view text);
+// The length numeric_length gives for a text of the common shape (sign, digits and a point, no
+// exponent part), without reading the value.
+std::size_t plain_number_length(std::string_view text);
 // m * 10^E (m not zero) in double arithmetic, unsigned.
 std::optional<double> plain_decimal_value(std::uint64_t mantissa, int exponent);
 // real_text of a whole value below 10^15, or of a value from 2^-10 to below 2^63.

@@ -1,5 +1,6 @@
 // Reading the number at the start of a text: the one scan behind text_value and
 // numeric_length, and the value of a decimal mantissa and exponent.
+#include "digit_runs.hpp"
 #include "number_general.hpp"
 #include "number_text.hpp"
 
@@ -199,6 +200,30 @@ inline std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
     return m * exact_powers_of_ten[exponent];
 }
 
+// The length of a number of the common shape without its value: leading spaces, an optional
+// sign, digits with at most one point among them and at least one digit, and after them no
+// exponent letter. The general scan takes every such digit into the length, whatever the
+// mantissa limit does with it, and ends at the same byte. 0 for any other text, which is left
+// to the general scan.
+inline std::size_t plain_length(std::string_view text) {
+    const char* start = text.data();
+    const char* p = start;
+    const char* end = start + text.size();
+    while (p < end && *p == ' ') ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* digits = p;
+    p = skip_digits(p, end);
+    std::ptrdiff_t count = p - digits;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        p = skip_digits(p, end);
+        count += p - fraction;
+    }
+    if (count == 0) return 0;
+    if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) return 0;
+    return static_cast<std::size_t>(p - start);
+}
+
 // The hot paths, inline here so that text_value and numeric_length pay for no calls: the
 // shortcut scan after the leading spaces, with the general scan behind it; the value of m and E.
 inline number_scan plain_scan(std::string_view text) {
@@ -290,7 +315,12 @@ double text_value(std::string_view text) {
     return value_of_scan(scan_of(text));
 }
 
+std::size_t plain_number_length(std::string_view text) {
+    return plain_length(text);
+}
+
 int numeric_length(std::string_view text) {
-    std::size_t length = scan_of(text).length;
+    std::size_t length = plain_length(text);
+    if (length == 0) length = scan_of(text).length;
     return length > INT_MAX ? INT_MAX : static_cast<int>(length);
 }

@@ -1,6 +1,7 @@
 // The digits of real_text by integer and double arithmetic, for the magnitudes where that
 // provably gives what the wide_real steps give. Each claim is argued next to its code and checked
 // against the general steps by the tests.
+#include "digit_runs.hpp"
 #include "number_digits.hpp"
 
 #include <array>
@@ -32,10 +33,6 @@ constexpr auto scaling_power = [] {
     }
     return power;
 }();
-
-constexpr std::uint64_t every_byte(std::uint8_t byte) {
-    return 0x0101010101010101u * byte;
-}
 
 // The count of "0" characters at the end of eight digit characters; 8 when all are "0".
 inline int trailing_zero_chars(std::uint64_t chars) {

@@ -1,3 +1,5 @@
+// PLANE_TEXT_COUNT sets how many random editor lines the layout test draws (default 50000):
+//   PLANE_TEXT_COUNT=5000000 build/obj/tests/brush2tri_plane_to_triangle_test
 #include "plane_to_triangle.hpp"
 
 #include "brush2tri_run.hpp"
@@ -5,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -111,6 +114,78 @@ TEST(plane_to_triangle, agrees_with_the_steps_on_long_random_lines) {
         while (line.size() < length) line += alphabet[random() % alphabet.size()];
         ASSERT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
     }
+}
+
+long random_count() {
+    const char* text = std::getenv("PLANE_TEXT_COUNT");
+    long count = text ? std::atol(text) : 0;
+    return count > 0 ? count : 50000;
+}
+
+// A plane line as level editors write one, "( x y z ) ( x y z ) ( x y z ) texture ...", then
+// now and then changed where the editor layout's shortcut must notice: a space more or less, a
+// parenthesis, tab, "!" or byte 0xA0 put in, an empty group, another byte after the third ")",
+// a line cut short.
+std::string editor_line(std::mt19937_64& random) {
+    static const char* const numbers[] = {"0", "-16", "64", "1024", "-0", "1e3", "2.5", "-128.75"};
+    std::string line;
+    for (int group = 0; group < 3; ++group) {
+        line += "( ";
+        for (int k = 0; k < 3; ++k) line += std::string(numbers[random() % 8]) + " ";
+        line += ") ";
+    }
+    line += random() % 2 ? "sky1 0 0 0 1 1" : "city4_7 [ 0 1 0 0 ] [ 1 0 0 0 ] -0 1 1";
+    int changes = random() % 3 == 0 ? 0 : static_cast<int>(random() % 3) + 1;
+    static const std::string put_in[] = {" ", "(", ")", "\t", "!", "\xA0", "  ", "x"};
+    for (int c = 0; c < changes && line.size() > 1; ++c) {
+        std::size_t at = 1 + random() % (line.size() - 1);
+        switch (random() % 5) {
+        case 0:
+        case 1: line.insert(at, put_in[random() % 8]); break;
+        case 2: line.erase(at, 1); break;
+        case 3: line[at] = "( )\t!x"[random() % 6]; break;
+        default: line.resize(at); break;
+        }
+    }
+    return line;
+}
+
+TEST(plane_to_triangle, agrees_with_the_steps_on_editor_lines_and_their_variants) {
+    std::mt19937_64 random(9);
+    long count = random_count();
+    for (long n = 0; n < count; ++n) {
+        std::string line = editor_line(random);
+        // Now and then the first byte is another: the layout needs its "(" too.
+        if (n % 16 == 0) line[0] = "x) \t"[random() % 4];
+        ASSERT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
+    }
+    // The borders of the layout: the shortest groups, empty ones, spaces at their ends.
+    for (const char* line : {"( 1 ) ( 2 ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( 3 )  t",
+                             "( 1 ) ( 2 ) ( 3 ) ",
+                             "(  ) ( 2 ) ( 3 ) t",
+                             "( 1 ) (  ) ( 3 ) t",
+                             "( 1 ) ( 2 ) (  ) t",
+                             "(  1 ) ( 2 ) ( 3 ) t",
+                             "( 1  ) ( 2 ) ( 3 ) t",
+                             "( 1 ) ( 2  ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( 3  ) t",
+                             "( 1 ) (  2 ) ( 3 ) t",
+                             "( 1 ) ( 2 ) (  3 ) t",
+                             "( 1 )  ( 2 ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( 3 )) t",
+                             "( 1 ) ( ( 2 ) ( 3 ) t",
+                             "( 1 ( ) ( 2 ) ( 3 ) t",
+                             "( 1 ! ) ( 2 ) ( 3 ) t",
+                             "( 1 !! 2 ) ( 2 ) ( 3 ) t",
+                             "( ( ) ( 2 ) ( 3 ) t",
+                             "( ) ( 2 ) ( 3 ) t",
+                             "( 1 ) ( ) ( 3 ) t",
+                             "( 1 ) ( 2 ) ( ) t",
+                             "x 1 ) ( 2 ) ( 3 ) sky1 0 0 0 1 1",
+                             "  1 ) ( 2 ) ( 3 ) sky1 0 0 0 1 1",
+                             ") 1 ) ( 2 ) ( 3 ) sky1 0 0 0 1 1"})
+        EXPECT_EQ(plane_to_triangle(line), step_by_step(line)) << visible_bytes(line);
 }
 
 // The same table through the program: each plane line alone in a brush of a world entity.

@@ -137,6 +137,49 @@ TEST(scan_shortcut, borders_of_its_shape) {
     }
 }
 
+TEST(length_shortcut, agrees_with_the_general_scan_on_number_like_texts) {
+    std::mt19937_64 random(1011);
+    long count = random_count(), taken = 0;
+    for (long i = 0; i < count; ++i) {
+        std::string text = number_like_text(random);
+        std::size_t general = scan_number_general(text).length;
+        ASSERT_EQ(static_cast<std::size_t>(numeric_length(text)), general) << "text " << text;
+        std::size_t plain = plain_number_length(text);
+        if (plain == 0) continue;
+        ++taken;
+        ASSERT_EQ(plain, general) << "text " << text;
+    }
+    EXPECT_GT(taken, count / 4);
+}
+
+TEST(length_shortcut, every_byte_after_every_run_of_digits_and_its_borders) {
+    std::mt19937_64 random(1013);
+    for (int b = 0; b < 256; ++b) {
+        for (int run = 0; run <= 24; ++run) {
+            for (const char* before : {"", "-", "+", " ", "12.", "+.", ".", "1234567."}) {
+                std::string text = before + digits(random, run);
+                text += static_cast<char>(b);
+                text += digits(random, static_cast<int>(random() % 12));
+                std::size_t general = scan_number_general(text).length;
+                ASSERT_EQ(static_cast<std::size_t>(numeric_length(text)), general)
+                    << "byte " << b << " after " << run << " digits in [" << text << "]";
+                std::size_t plain = plain_number_length(text);
+                if (plain != 0) {
+                    ASSERT_EQ(plain, general) << text;
+                }
+            }
+        }
+    }
+    // Taken: the common shapes, also past the mantissa's 19 digits. Left: whatever an exponent
+    // part, a prefix or the lack of a digit may decide.
+    for (const char* text : {"12", "  -7.5 ", "5.", "-.5", "1.5.3", "12abc", "-0",
+                             "123456789012345678901234", "1.23456789012345678999"})
+        EXPECT_NE(plain_number_length(text), 0u) << text;
+    for (const char* text : {"", "   ", ".", "-", "-.", "+", "1E", "1e1001", "1D2", "$FF", "&H1F",
+                             "%101", "- 5", "\t5"})
+        EXPECT_EQ(plain_number_length(text), 0u) << text;
+}
+
 // Compares the shortcut, where it applies, and decimal_value with the general steps; true when
 // the shortcut took the value.
 bool check_decimal(std::uint64_t m, int e) {

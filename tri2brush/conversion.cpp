@@ -9,13 +9,6 @@
 
 #include <string>
 
-namespace {
-
-// The line as read, before its spaces are trimmed.
-std::string input_line;
-
-} // namespace
-
 void run_conversion() {
     open_input(1, input_name);
     // An empty input is refused before the output is touched, so an old MAP file survives.
@@ -31,8 +24,7 @@ void run_conversion() {
     // A non-empty file holds at least one line, so the end test comes after the body.
     do {
         // In place of trim_spaces(read_line(1)): the same bytes, in storage that is kept.
-        read_line_into(1, input_line);
-        current_line.assign(trim_spaces_view(input_line));
+        current_line.assign(trim_spaces_view(read_line_view(1)));
         switch (classify_line(current_line)) {
         case raw_line_kind::triangle: write_plane(current_line); break;
         case raw_line_kind::comment: write_comment(current_line); break;

@@ -1,18 +1,58 @@
 #include "map_writer.hpp"
 
 #include "console.hpp"
+#include "coordinate_text.hpp"
 #include "number_text.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr print_target map_file = to_channel(2);
 
-// The plane line being gathered; its storage stays from one line to the next.
-std::string plane_text;
+constexpr std::string_view texture_text = "sky1 0 0 0 1.000000 1.000000\r\n";
+// Room for one coordinate: real_text gives at most 23 bytes, the digits path uses 32.
+constexpr std::size_t coordinate_room = 32;
+// Nine coordinates, and "( ", two spaces and " ) " around each corner.
+constexpr std::size_t plane_room = 9 * coordinate_room + 3 * 7 + texture_text.size();
+
+// The line being written, with the room after it that the digits path looks at; it grows for a
+// longer line and is kept.
+std::vector<char> padded_line;
+// The plane line gathered for the channel.
+char plane_text[plane_room];
+// The text of one coordinate by the general steps.
+std::string coordinate_text;
+
+char* put(char* out, std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
+// The text of the coordinate of a field by the general steps, put at out in plane_text; gives
+// where it ends. Before a field that may be too large for a real, the plane text so far goes to
+// the channel, so that such a number stops the program with the line cut after the coordinates
+// before it, as when every piece is printed on its own.
+char* general_coordinate_text(std::string_view field, char* out) {
+    number_scan scan = scan_number(field);
+    if (scan_value_may_overflow(scan)) {
+        print_text(map_file,
+                   std::string_view(plane_text, static_cast<std::size_t>(out - plane_text)));
+        out = plane_text;
+    }
+    coordinate_text.clear();
+    // A coordinate kept as read is real_text of the field's value, which append_value_text
+    // writes from the field's own digits where it can.
+    if (keep_decimals && !make_even)
+        append_value_text(coordinate_text, scan);
+    else
+        append_real_text(coordinate_text, scan_coordinate(scan));
+    return put(out, coordinate_text);
+}
 
 } // namespace
 
@@ -23,34 +63,36 @@ void write_header() {
 }
 
 void write_plane(std::string_view line) {
-    // The coordinates 0 to 8 come from the fields in order, walked through once. The text of the
-    // line is gathered and handed to the channel before a coordinate that may be too large for a
-    // real is read, so such a number stops the program with the line cut after the coordinates
-    // before it, as when every piece is printed on its own.
-    plane_text.clear();
+    // The coordinates 0 to 8 come from the fields in order, walked through once. A plain field
+    // gives its text from its own digits; any other takes the general steps.
+    std::size_t need = line.size() + line_slack;
+    if (padded_line.size() < need) padded_line.resize(need);
+    char* padded = padded_line.data();
+    std::memcpy(padded, line.data(), line.size());
+    std::memset(padded + line.size(), ' ', line_slack);
+    std::string_view text(padded, line.size());
+
+    char* out = plane_text;
     std::size_t next_field = 0;
     for (int corner = 0; corner < 3; ++corner) {
-        plane_text += "( ";
+        out = put(out, "( ");
         for (int axis = 0; axis < 3; ++axis) {
-            if (axis > 0) plane_text += ' ';
-            field_walk walk = field_from(line, next_field);
-            next_field = walk.next;
-            number_scan scan = scan_number(walk.field);
-            if (scan_value_may_overflow(scan)) {
-                print_text(map_file, plane_text);
-                plane_text.clear();
+            if (axis > 0) *out++ = ' ';
+            coordinate_piece piece{nullptr, nullptr};
+            if (next_field < line.size()) piece = plain_coordinate_text(padded + next_field, out);
+            if (piece.text_end) {
+                out = piece.text_end;
+                next_field = static_cast<std::size_t>(piece.field_end - padded) + 1;
+            } else {
+                field_walk walk = field_from(text, next_field);
+                next_field = walk.next;
+                out = general_coordinate_text(walk.field, out);
             }
-            // A coordinate kept as read is real_text of the field's value, which
-            // append_value_text writes from the field's own digits where it can.
-            if (keep_decimals && !make_even)
-                append_value_text(plane_text, scan);
-            else
-                append_real_text(plane_text, scan_coordinate(scan));
         }
-        plane_text += " ) ";
+        out = put(out, " ) ");
     }
-    plane_text += "sky1 0 0 0 1.000000 1.000000";
-    print_line(map_file, plane_text);
+    out = put(out, texture_text);
+    print_text(map_file, std::string_view(plane_text, static_cast<std::size_t>(out - plane_text)));
 }
 
 void write_comment(std::string_view line) {

@@ -1,0 +1,307 @@
+// The text of a coordinate from its field's digits against the general steps: the wide_real
+// scan and value, round_whole, the steps of make_even and real_text by wide_real steps, under
+// the three settings of the options; on seeded random fields, on the borders, and through
+// write_plane on whole lines.
+//
+// COORDINATE_TEXT_COUNT sets how many random fields each setting draws (default 100000, sized
+// for the sanitizer build); an optimised build runs millions in seconds:
+//   COORDINATE_TEXT_COUNT=20000000 build/obj/tests/tri2brush_coordinate_text_test
+#include "channels.hpp"
+#include "coordinate_text.hpp"
+#include "map_writer.hpp"
+#include "number_general.hpp"
+#include "number_text.hpp"
+#include "program_state.hpp"
+#include "strings.hpp"
+#include "test_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+long random_count() {
+    const char* text = std::getenv("COORDINATE_TEXT_COUNT");
+    long count = text ? std::atol(text) : 0;
+    return count > 0 ? count : 100000;
+}
+
+struct setting {
+    bool make_even;
+    bool keep_decimals;
+    const char* name;
+};
+const setting settings[] = {
+    {false, false, "N,N"}, {true, false, "make even"}, {false, true, "keep decimal points"}};
+
+void use(const setting& s) {
+    make_even = s.make_even;
+    keep_decimals = s.keep_decimals;
+}
+
+// The coordinate's text by the general steps alone, wide_real arithmetic throughout.
+std::string text_by_the_steps(const std::string& field) {
+    number_scan scan = scan_number_general(field);
+    double v = 0;
+    if (scan.length != 0 && scan.decimal)
+        v = decimal_value_general(scan.negative, scan.mantissa, scan.exponent);
+    else if (scan.length != 0)
+        v = scan.integer_value;
+    if (!keep_decimals) v = round_whole(v);
+    if (make_even) {
+        double half = integer_part(v * 0.5);
+        v = half + half;
+    }
+    return real_text_general(v);
+}
+
+// What the digits path gives for the field followed by a space and more of a line; "none"
+// when it turns the field away. It must stop at the space. in_full asks the path that settles
+// every plain field by itself, without the steps for the common ones.
+std::string text_by_the_digits(const std::string& field, bool in_full = false) {
+    std::string line = field + " 7 8";
+    std::vector<char> storage(line.size() + line_slack, ' ');
+    std::copy(line.begin(), line.end(), storage.begin());
+    char out[32];
+    coordinate_piece piece = in_full ? plain_coordinate_text_in_full(storage.data(), out)
+                                     : plain_coordinate_text(storage.data(), out);
+    if (!piece.text_end) return "none";
+    EXPECT_EQ(piece.field_end, storage.data() + field.size()) << "field [" << field << "]";
+    return std::string(out, piece.text_end);
+}
+
+// Whether the digits path must take the field: an optional "-", whole digits, an optional
+// point and fraction digits, 15 digits at most, at most 11 whole digits after the leading
+// zeros (so that rounding up stays below 10^12), and for keep_decimals at most 5 zeros after
+// the point of a value below 1.
+bool must_be_taken(const std::string& field) {
+    std::size_t at = field.empty() || field[0] != '-' ? 0 : 1;
+    std::size_t point = field.find('.');
+    std::string whole = field.substr(at, point == std::string::npos ? point : point - at);
+    std::string fraction = point == std::string::npos ? "" : field.substr(point + 1);
+    if (whole.empty() || whole.size() + fraction.size() > 15) return false;
+    for (char c : whole + fraction)
+        if (c < '0' || c > '9') return false;
+    std::size_t significant = whole.find_first_not_of('0');
+    std::size_t whole_digits = significant == std::string::npos ? 0 : whole.size() - significant;
+    if (whole_digits > 11) return false;
+    if (keep_decimals && whole_digits == 0) {
+        std::size_t first = fraction.find_first_not_of('0');
+        if (first != std::string::npos && first > 5) return false;
+    }
+    return true;
+}
+
+void expect_same(const std::string& field, const char* setting_name) {
+    for (bool in_full : {false, true}) {
+        std::string by_digits = text_by_the_digits(field, in_full);
+        if (by_digits == "none") {
+            EXPECT_FALSE(must_be_taken(field)) << "[" << field << "] turned away, " << setting_name
+                                               << (in_full ? ", in full" : "");
+            continue;
+        }
+        EXPECT_EQ(by_digits, text_by_the_steps(field))
+            << "[" << field << "], " << setting_name << (in_full ? ", in full" : "");
+    }
+}
+
+std::string digits(std::mt19937_64& random, int count) {
+    // Zeros, fives and nines are the digits that decide roundings, carries and trimmings.
+    static const char pool[] = "0123456789005599";
+    std::string text;
+    for (int i = 0; i < count; ++i) text += pool[random() % (sizeof pool - 1)];
+    return text;
+}
+
+// A field near the plain shape: a sign now and then, 0 to 16 whole digits (leading zeros
+// sometimes), a point or none, 0 to 17 fraction digits, at times a byte that ends no field.
+std::string random_field(std::mt19937_64& random) {
+    std::string field;
+    int sign = static_cast<int>(random() % 8);
+    if (sign < 3) field += '-';
+    if (sign == 3) field += '+';
+    if (random() % 6 == 0) field += std::string(random() % 3, '0');
+    field += digits(random, static_cast<int>(random() % 5 == 0 ? random() % 17 : random() % 6));
+    if (random() % 4 != 0) {
+        field += '.';
+        field += digits(random, static_cast<int>(random() % 5 == 0 ? random() % 18 : 6));
+    }
+    if (random() % 50 == 0) field += "e1x."[random() % 4];
+    return field;
+}
+
+TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_random_fields) {
+    std::mt19937_64 random(4001);
+    long count = random_count();
+    for (const setting& s : settings) {
+        use(s);
+        for (long i = 0; i < count; ++i) {
+            expect_same(random_field(random), s.name);
+            if (testing::Test::HasFailure()) break;
+        }
+    }
+    use(settings[0]);
+}
+
+// The borders of the claims: powers of ten and their neighbours up to 10^15, 10^12 where the
+// exponent form begins, 2^52 and 2^53, ties in six decimals and in other counts, the halfway
+// cases a digit away, -0, 15, 16 and 17 digits, and the zeros after the point.
+std::vector<std::string> border_fields() {
+    std::vector<std::string> fields = {
+        "0",
+        "-0",
+        "0.0",
+        "-0.0",
+        "00",
+        "-000.000",
+        "0.5",
+        "-0.5",
+        "1.5",
+        "-1.5",
+        "2.5",
+        "-2.5",
+        "3.5",
+        "0.4999999",
+        "0.5000001",
+        "2.4999999999999",
+        "2.4999999999999999",
+        "2.5000000000001",
+        "1",
+        "-1",
+        "7",
+        "-7",
+        "8",
+        "17",
+        "-33",
+        "99.5",
+        "999999999999",
+        "999999999999.5",
+        "999999999999.4",
+        "99999999999.5",
+        "99999999999.49",
+        "-99999999999.5",
+        "1000000000000",
+        "999999999999999",
+        "4503599627370496",
+        "4503599627370495.5",
+        "9007199254740992",
+        "9007199254740993",
+        "9007199254740991.5",
+        "123456789012345",
+        "12345678901234.5",
+        "1234567890123.45",
+        "0.000001",
+        "0.0000001",
+        "0.000005",
+        "-0.000001",
+        "0.00001",
+        "0.00000",
+        ".5",
+        "5.",
+        "-.5",
+        "-5.",
+        ".",
+        "-",
+        "",
+        "+5",
+        "+2.5",
+        "1e5",
+        "12abc",
+        "1.5.3",
+        "007",
+        "007.50",
+        "-007.500",
+        "0000000000000001.5",
+        "100000000000000.5",
+        "2943.244298",
+        "-2943.500000",
+        "-2943.500001",
+        "2944.500000",
+        "4096.000000",
+        "-4095.999999",
+    };
+    for (int k = 0; k <= 16; ++k) {
+        std::string power = "1" + std::string(static_cast<std::size_t>(k), '0');
+        std::string nines(static_cast<std::size_t>(k + 1), '9');
+        for (const std::string& w : {power, nines}) {
+            fields.push_back(w);
+            fields.push_back("-" + w);
+            fields.push_back(w + ".5");
+            fields.push_back(w + ".500000");
+            fields.push_back(w + ".499999");
+            fields.push_back(w + ".500001");
+            fields.push_back("0." + std::string(static_cast<std::size_t>(k), '0') + "1");
+        }
+    }
+    for (int q = 0; q < 40; ++q) {
+        for (const char* tail : {".5", ".50", ".500000", ".4999995", ".5000005", ".25", ".75"}) {
+            fields.push_back(std::to_string(q) + tail);
+            fields.push_back("-" + std::to_string(q) + tail);
+        }
+    }
+    return fields;
+}
+
+TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_the_borders) {
+    for (const setting& s : settings) {
+        use(s);
+        for (const std::string& field : border_fields()) expect_same(field, s.name);
+    }
+    use(settings[0]);
+}
+
+TEST(plain_coordinate_text, takes_the_common_fields_and_leaves_the_others) {
+    use(settings[0]);
+    for (const char* field : {"0", "-4096", "12.5", "-2943.244298", "007", "99999999999.5"})
+        EXPECT_NE(text_by_the_digits(field), "none") << field;
+    for (const char* field : {"", "+5", ".5", "1e5", "12abc", "1.5.3", "999999999999.5",
+                              "1234567890123", "1234567890123456", "-", "1,5"})
+        EXPECT_EQ(text_by_the_digits(field), "none") << field;
+}
+
+// A plane line of the general steps, one coordinate at a time, against write_plane.
+std::string plane_by_the_steps(const std::vector<std::string>& fields) {
+    std::string text;
+    for (int corner = 0; corner < 3; ++corner) {
+        text += "( ";
+        for (int axis = 0; axis < 3; ++axis) {
+            if (axis > 0) text += ' ';
+            std::size_t n = static_cast<std::size_t>(3 * corner + axis);
+            text += text_by_the_steps(n < fields.size() ? fields[n] : "");
+        }
+        text += " ) ";
+    }
+    return text + "sky1 0 0 0 1.000000 1.000000\r\n";
+}
+
+TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) {
+    std::vector<std::string> pool = border_fields();
+    std::mt19937_64 random(4002);
+    for (const setting& s : settings) {
+        use(s);
+        temp_dir dir;
+        open_output(2, dir.file("OUT.MAP"));
+        std::string expected;
+        for (int i = 0; i < 3000; ++i) {
+            std::vector<std::string> fields;
+            std::size_t count = random() % 12 == 0 ? random() % 12 : 9;
+            for (std::size_t k = 0; k < count; ++k)
+                fields.push_back(random() % 2 ? pool[random() % pool.size()]
+                                              : random_field(random));
+            std::string line;
+            for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? " " : "") + fields[k];
+            if (numeric_length(line) == 0 || trim_spaces(line) != line) continue;
+            write_plane(line);
+            expected += plane_by_the_steps(fields);
+        }
+        close_all();
+        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
+    }
+    use(settings[0]);
+}
+
+} // namespace

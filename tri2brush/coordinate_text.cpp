@@ -1,0 +1,109 @@
+// Every plain field's coordinate text by the rules argued in the header, the rare shapes
+// included: leading zeros, long runs of digits, ties, carries, and the digits kept as read.
+#include "coordinate_text.hpp"
+
+#include "program_state.hpp"
+
+#include <cstring>
+
+namespace {
+
+constexpr int most_digits = 15;
+constexpr int most_whole_digits = 12; // below 10^12 a whole number is written as its digits
+constexpr int most_leading_zeros = 5; // 0.000001 is the smallest value in the plain form
+
+// Past the digits that begin at p; the space after the line stops them at the latest.
+const char* past_digits(const char* p) {
+    for (;;) {
+        int run = digit_run(eight_bytes_at(p));
+        p += run;
+        if (run < 8) return p;
+    }
+}
+
+bool is_odd_digit(char c) {
+    return (c & 1) != 0; // "0" is 0x30
+}
+
+// True when a digit from p up to before end is not "0".
+bool any_non_zero(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p != '0') return true;
+    return false;
+}
+
+// Adds 1 to the count digits at out; false when that makes them more than 12.
+bool add_one(char* out, int& count) {
+    int i = count - 1;
+    while (i >= 0 && out[i] == '9') out[i--] = '0';
+    if (i >= 0) {
+        ++out[i];
+        return true;
+    }
+    // All were nines: one and as many zeros.
+    if (count == most_whole_digits) return false;
+    out[0] = '1';
+    out[count++] = '0';
+    return true;
+}
+
+// Writes "0", the text of both zeros; gives its end.
+char* zero_text(char* out) {
+    out[0] = '0';
+    return out + 1;
+}
+
+} // namespace
+
+coordinate_piece plain_coordinate_text_in_full(const char* field, char* out) {
+    const char* p = field;
+    bool negative = *p == '-';
+    p += negative;
+    const char* whole = p;
+    p = past_digits(p);
+    int whole_count = static_cast<int>(p - whole);
+    const char* fraction = p;
+    int fraction_count = 0;
+    if (*p == '.') {
+        fraction = p + 1;
+        p = past_digits(fraction);
+        fraction_count = static_cast<int>(p - fraction);
+    }
+    coordinate_piece piece{nullptr, p};
+    if (*p != ' ' || whole_count == 0 || whole_count + fraction_count > most_digits) return piece;
+    while (whole_count > 1 && *whole == '0') { // leading zeros count for nothing
+        ++whole;
+        --whole_count;
+    }
+    if (whole_count > most_whole_digits) return piece;
+
+    // The digits go after the room for a sign; a result of zero is written "0" without one.
+    char* digits = out + (negative ? 1 : 0);
+    out[0] = '-';
+    std::memcpy(digits, whole, 16);
+    int length = whole_count;
+    if (keep_decimals) {
+        while (fraction_count > 0 && fraction[fraction_count - 1] == '0') --fraction_count;
+        if (whole_count == 1 && *whole == '0') {
+            if (fraction_count == 0) return {zero_text(out), p};
+            int leading_zeros = 0;
+            while (fraction[leading_zeros] == '0') ++leading_zeros; // a non-zero digit follows
+            if (leading_zeros > most_leading_zeros) return piece;
+        }
+        if (fraction_count > 0) {
+            digits[length++] = '.';
+            std::memcpy(digits + length, fraction, 16);
+            length += fraction_count;
+        }
+        return {digits + length, p};
+    }
+
+    if (fraction_count > 0 && fraction[0] >= '5') {
+        bool up = fraction[0] > '5' || any_non_zero(fraction + 1, fraction + fraction_count) ||
+                  is_odd_digit(whole[whole_count - 1]);
+        if (up && !add_one(digits, length)) return piece;
+    }
+    if (make_even && is_odd_digit(digits[length - 1])) --digits[length - 1];
+    if (length == 1 && digits[0] == '0') return {zero_text(out), p};
+    return {digits + length, p};
+}

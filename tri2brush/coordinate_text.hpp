@@ -1,0 +1,108 @@
+// The text of a coordinate made straight from the digits of its field, for the plain decimal
+// fields that nearly every RAW file holds. It is the text that real_text gives for the
+// coordinate of the field under the two options, with no double made on the way.
+#pragma once
+
+#include "digit_runs.hpp"
+#include "program_state.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// A line handed to plain_coordinate_text lies in storage that holds, right after the line, this
+// many more bytes, the first of them a space. The digits are looked at eight bytes at a time and
+// some bytes are copied sixteen at a time; nothing past the space is used.
+inline constexpr std::size_t line_slack = 16;
+
+// Where the text of a coordinate ends in the output and where its field ends in the line.
+struct coordinate_piece {
+    char* text_end;        // null when the field is not plain; the bytes at out mean nothing then
+    const char* field_end; // for a plain field the space after it, or the end of the line
+};
+
+// The field that begins at field, no further than the line's end, is plain when it is an
+// optional "-", one or more digits, optionally a point and more digits, 15 digits at most, and
+// then ends; and when its coordinate has at most 12 digits before the point. For a plain field
+// plain_coordinate_text writes real_text of the field's coordinate at out, under the options
+// make_even and keep_decimals, using at most the 32 bytes there. (Each file that includes it
+// gets its own copy, which the compiler can fold into the loop over the fields.)
+static inline coordinate_piece plain_coordinate_text(const char* field, char* out);
+// The same for every plain field, by the rules below alone; plain_coordinate_text hands it the
+// fields that its few steps for the most common ones do not settle.
+coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
+
+// Why the digits give exactly what the general steps give. A plain field is an optional "-",
+// W >= 1 whole digits, optionally "." and F >= 0 fraction digits, W + F <= 15, and nothing more.
+// - The scan reads it whole: the mantissa m is the integer of all W + F digits, below 10^15 and
+//   so below the mantissa limit 2^60 (no digit is turned away), and E = -F.
+// - text_value: +0 when m = 0; else x = m * 10^-F rounded to the nearest double (m < 2^53 and
+//   E from -22 to 0 is the case in which the value shortcut is exact), negated for "-".
+// - round_whole(x), options N,N: let q be the whole digits' integer, r the fraction digits'
+//   integer and h = 5 * 10^(F-1), so that |x| rounds from v = q + r * 10^-F. For F = 0, x is the
+//   whole number q. Otherwise q + 1/2 is a double (q < 10^15 < 2^52), and v lies at least 10^-F
+//   from it unless r = h. The doubles around q + 1/2 are spaced at most (q + 1) * 2^-52, below
+//   10^(15-F) * 2^-52 < 0.23 * 10^-F, so rounding v to a double cannot reach or cross q + 1/2
+//   when r != h: r < h gives q <= |x| < q + 1/2 and round_whole gives q; r > h gives
+//   q + 1/2 < |x| <= q + 1 and q + 1. For r = h, v = q + 1/2 is exact and the tie goes to the
+//   even one of q and q + 1. The sign is that of x; a result of 0 is written "0" either way.
+//   In digits: the first fraction digit above 5, or 5 with a non-zero digit after it or an odd
+//   last whole digit, adds 1 to the whole digits; anything else keeps them.
+// - make_even: on a whole w with |w| < 2^53, w * 0.5 is exact, integer_part drops the half of
+//   an odd w toward zero, and doubling is exact: |w| loses 1 when it is odd. In digits: an odd
+//   last digit goes down by one, which never borrows.
+// - real_text of a whole number a: "0" for 0 (also -0); below 10^12 the plain form of its own
+//   digits, "-" first when negative (the whole-number digits shortcut). At or above 10^12 it is
+//   the exponent form, which is left to the general steps.
+// - keep_decimals: real_text(x) for m < 10^15 and E from -22 to 0 is the layout of the text's
+//   own significant digits with the point D = (digits of m) + E (append_value_text). With the
+//   leading zeros of the whole part and the trailing zeros of the fraction dropped, that layout
+//   is the whole digits (or "0" when none are left), then "." and the fraction digits when any
+//   are left, as long as it is the plain form: D <= 12, that is at most 12 whole digits, and
+//   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
+
+// The fields of most RAW files, rounded or made even: no leading zero, fewer than eight digits
+// before and after the point, and no carry past the last whole digit. These are settled here;
+// the rest goes to plain_coordinate_text_in_full.
+static inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
+    if (keep_decimals) return plain_coordinate_text_in_full(field, out);
+    bool negative = *field == '-';
+    const char* whole = field + (negative ? 1 : 0);
+    int whole_count = digit_run(eight_bytes_at(whole));
+    const char* end = whole + whole_count;
+    if (whole_count == 0 || whole_count == 8 || *whole == '0')
+        return plain_coordinate_text_in_full(field, out);
+    // The digits go after the room for a sign. Without a leading zero the number is at least 1;
+    // it is 0 only where making even takes 1 down, and that is written "0" without a sign.
+    char* digits = out + (negative ? 1 : 0);
+    out[0] = '-';
+    std::memcpy(digits, whole, 16);
+    char last = whole[whole_count - 1];
+    if (*end == '.') {
+        // Up by one from a first fraction digit above 5, or 5 with a non-zero digit after it
+        // (the fraction digits after the first, fewer than seven, compared with "0" all at
+        // once), or 5 alone on an odd number: the tie goes to the even one.
+        const char* fraction = end + 1;
+        int fraction_count = digit_run(eight_bytes_at(fraction));
+        end = fraction + fraction_count;
+        if (*end != ' ' || fraction_count == 8) return plain_coordinate_text_in_full(field, out);
+        char first_fraction = fraction_count > 0 ? fraction[0] : '0';
+        bool up = first_fraction > '5';
+        if (first_fraction == '5') {
+            std::uint64_t rest = eight_bytes_at(fraction + 1) ^ every_byte('0');
+            std::uint64_t rest_mask = (std::uint64_t{1} << (8 * (fraction_count - 1))) - 1;
+            up = (rest & rest_mask) != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
+        }
+        if (up && last == '9') return plain_coordinate_text_in_full(field, out); // a carry
+        last = static_cast<char>(last + (up ? 1 : 0));
+    } else if (*end != ' ') {
+        return plain_coordinate_text_in_full(field, out);
+    }
+    if (make_even) last = static_cast<char>(last & ~1); // "0" is 0x30: odd digits go down one
+    digits[whole_count - 1] = last;
+    if (whole_count == 1 && last == '0') {
+        out[0] = '0';
+        return {out + 1, end};
+    }
+    return {digits + whole_count, end};
+}
