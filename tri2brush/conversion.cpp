@@ -6,8 +6,9 @@
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
+#include "whole_number_plane.hpp"
 
-#include <string>
+#include <string_view>
 
 void run_conversion() {
     open_input(1, input_name);
@@ -23,12 +24,15 @@ void run_conversion() {
 
     // A non-empty file holds at least one line, so the end test comes after the body.
     do {
-        // In place of trim_spaces(read_line(1)): the same bytes, in storage that is kept.
-        current_line.assign(trim_spaces_view(read_line_view(1)));
-        switch (classify_line(current_line)) {
-        case raw_line_kind::triangle: write_plane(current_line); break;
-        case raw_line_kind::comment: write_comment(current_line); break;
-        case raw_line_kind::name: start_brush(current_line); break;
+        // The trimmed line, trim_spaces(read_line(1)), where the channel holds it: it stays
+        // valid while only channel 2 is written.
+        std::string_view line = trim_spaces_view(read_line_view(1));
+        // A line of whole numbers is a triangle line and is written in one go.
+        if (write_whole_number_plane(line)) continue;
+        switch (classify_line(line)) {
+        case raw_line_kind::triangle: write_plane(line); break;
+        case raw_line_kind::comment: write_comment(line); break;
+        case raw_line_kind::name: start_brush(line); break;
         }
     } while (!end_of_file(1));
 

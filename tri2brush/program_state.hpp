@@ -8,5 +8,5 @@ extern std::string input_name;   // the RAW file, upper case, with ".RAW" when t
 extern std::string output_name;  // the MAP file derived from input_name
 extern bool make_even;           // coordinates rounded, then odd ones moved one step toward zero
 extern bool keep_decimals;       // coordinates written as read, unrounded
-extern std::string current_line; // an answer under examination, later each trimmed input line
+extern std::string current_line; // an answer under examination
 extern bool brush_open;          // a brush block is open in the output
