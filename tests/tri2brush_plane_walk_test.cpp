@@ -108,4 +108,34 @@ TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
     keep_decimals = false;
 }
 
+// A line whose field 0 is plain is written without being classified: it must be a triangle
+// line, and get the plane line of the steps; any other line must write nothing. The lines of
+// nine plain numbers must be taken.
+TEST(write_plain_plane, gives_the_plane_line_of_the_steps_or_writes_nothing) {
+    std::mt19937 random(2203);
+    for (int setting = 0; setting < 3; ++setting) {
+        make_even = setting == 1;
+        keep_decimals = setting == 2;
+        temp_dir dir;
+        open_output(2, dir.file("OUT.MAP"));
+        std::string expected;
+        for (int i = 0; i < 3000; ++i) {
+            bool plain = i % 2 == 0;
+            std::string line = trim_spaces(plain ? coordinate_line(random) : random_line(random));
+            if (i % 7 == 0) line = "Floor " + line;
+            bool taken = write_plain_plane(line);
+            if (plain && i % 7 != 0) {
+                EXPECT_TRUE(taken) << "[" << line << "]";
+            }
+            if (!taken) continue;
+            EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
+            expected += plane_by_the_steps(line);
+        }
+        close_all();
+        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << "setting " << setting;
+    }
+    make_even = false;
+    keep_decimals = false;
+}
+
 } // namespace

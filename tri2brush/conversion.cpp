@@ -27,8 +27,9 @@ void run_conversion() {
         // The trimmed line, trim_spaces(read_line(1)), where the channel holds it: it stays
         // valid while only channel 2 is written.
         std::string_view line = trim_spaces_view(read_line_view(1));
-        // A line of whole numbers is a triangle line and is written in one go.
-        if (write_whole_number_plane(line)) continue;
+        // A line that begins with a whole number or a plain decimal is a triangle line: it is
+        // written without being classified.
+        if (write_whole_number_plane(line) || write_plain_plane(line)) continue;
         switch (classify_line(line)) {
         case raw_line_kind::triangle: write_plane(line); break;
         case raw_line_kind::comment: write_comment(line); break;

@@ -54,15 +54,9 @@ char* general_coordinate_text(std::string_view field, char* out) {
     return put(out, coordinate_text);
 }
 
-} // namespace
-
-void write_header() {
-    print_line(map_file, "{");
-    print_line(map_file, "\"classname\" \"worldspawn\"");
-    print_line(map_file, "\"wad\" \"textures.wad\"");
-}
-
-void write_plane(std::string_view line) {
+// The plane line of a triangle line; when plain_first asks for it, only of a line whose field
+// 0 is plain, and false, with nothing written, for any other.
+bool write_plane_of(std::string_view line, bool plain_first) {
     // The coordinates 0 to 8 come from the fields in order, walked through once. A plain field
     // gives its text from its own digits; any other takes the general steps.
     std::size_t need = line.size() + line_slack;
@@ -80,6 +74,7 @@ void write_plane(std::string_view line) {
             if (axis > 0) *out++ = ' ';
             coordinate_piece piece{nullptr, nullptr};
             if (next_field < line.size()) piece = plain_coordinate_text(padded + next_field, out);
+            if (plain_first && !piece.text_end && next_field == 0) return false;
             if (piece.text_end) {
                 out = piece.text_end;
                 next_field = static_cast<std::size_t>(piece.field_end - padded) + 1;
@@ -93,6 +88,23 @@ void write_plane(std::string_view line) {
     }
     out = put(out, texture_text);
     print_text(map_file, std::string_view(plane_text, static_cast<std::size_t>(out - plane_text)));
+    return true;
+}
+
+} // namespace
+
+void write_header() {
+    print_line(map_file, "{");
+    print_line(map_file, "\"classname\" \"worldspawn\"");
+    print_line(map_file, "\"wad\" \"textures.wad\"");
+}
+
+void write_plane(std::string_view line) {
+    write_plane_of(line, false);
+}
+
+bool write_plain_plane(std::string_view line) {
+    return write_plane_of(line, true);
 }
 
 void write_comment(std::string_view line) {

@@ -8,6 +8,10 @@
 void write_header();
 // The plane line of a trimmed triangle line: three corners and the fixed texture text.
 void write_plane(std::string_view line);
+// The same for a trimmed line whose field 0 is a plain decimal (an optional "-", digits, and a
+// point and digits or not): such a line begins with a number. Gives false, having written
+// nothing, for any other line.
+bool write_plain_plane(std::string_view line);
 // The trimmed line behind "// ".
 void write_comment(std::string_view line);
 // Closes the open brush if there is one, then opens one named by the trimmed line.

@@ -23,11 +23,14 @@ namespace {
 
 constexpr print_target map_file = to_channel(2);
 constexpr std::string_view texture_text = " ) sky1 0 0 0 1.000000 1.000000\r\n";
+// The same bytes and zeros after them, to copy in whole pieces.
+constexpr char texture_words[40] = " ) sky1 0 0 0 1.000000 1.000000\r\n";
 
 // The line looked at, with spaces after it. Each field moves on by at most eight bytes and
 // reads eight, and only the first field is judged before all nine are looked at: this many
 // spaces keep every read inside.
 constexpr std::size_t slack = 96;
+constexpr char sixteen_spaces[17] = "                ";
 std::vector<char> padded_line;
 // The plane line: nine fields of at most seven bytes with the space after each, and the rest.
 char plane_text[128];
@@ -113,7 +116,11 @@ bool write_whole_number_plane(std::string_view line) {
     f = copy_field(f.next, f.out, even);
     refused |= f.refused;
     if (refused) return false;
-    std::memcpy(f.out - 1, texture_text.data(), texture_text.size());
+    // In three pieces: the compiler may copy the 34 bytes at once with a string instruction
+    // that is slow to start.
+    std::memcpy(f.out - 1, texture_words, 16);
+    std::memcpy(f.out + 15, texture_words + 16, 16);
+    std::memcpy(f.out + 31, texture_words + 32, 8);
     char* end = f.out - 1 + texture_text.size();
     print_text(map_file, std::string_view(plane_text, static_cast<std::size_t>(end - plane_text)));
     return true;
