@@ -56,13 +56,14 @@ inline field_copy copy_field(const char* p, char* out, bool even) {
     std::uint64_t others =
         ((values + every_byte(0x76)) | (values | std::uint64_t{1} << 63)) & every_byte(0x80);
     std::uint64_t negative = (bytes & 0xFF) == '-' ? 1 : 0;
-    others &= ~(negative << 7);
+    others ^= negative << 7; // a "-" is no digit: its top bit is set, and cleared here
     auto length = static_cast<unsigned>(std::countr_zero(others) / 8);
-    // A first digit from 1 to 9 (so at least one digit), or the field "0" alone.
+    // A first digit from 1 to 9 (so at least one digit), or the field "0" alone; and a space
+    // after the field.
     auto first = static_cast<unsigned char>(p[negative]);
-    bool starts_well =
-        (static_cast<unsigned char>(first - '1') < 9) | ((bytes & 0xFFFF) == ('0' | ' ' << 8));
-    bool refused = !starts_well | (p[length] != ' ');
+    bool refused = p[length] != ' ';
+    if (static_cast<unsigned char>(first - '1') >= 9)
+        refused |= (bytes & 0xFFFF) != ('0' | ' ' << 8);
     unsigned written = length;
     if (even) {
         bytes &= ~(std::uint64_t{1} << ((8 * length - 8) & 63)); // (a refused field may be empty)
