@@ -37,7 +37,7 @@ std::string_view trim_spaces_view(std::string_view text) {
     std::size_t first = 0, end = text.size();
     while (first < end && text[first] == ' ') ++first;
     while (end > first && text[end - 1] == ' ') --end;
-    return text.substr(first, end - first);
+    return std::string_view(text.data() + first, end - first); // first <= size: nothing to check
 }
 
 int find_text(std::string_view text, std::string_view pattern) {

@@ -86,6 +86,7 @@ std::string plane_by_the_steps(const std::string& line) {
 // bytes at most, without a leading zero unless the field is "0", and not "-0"; fields after them
 // may hold anything. (The line is trimmed: it neither begins nor ends with a space.)
 bool must_be_taken(const std::string& line) {
+    if (line.size() > 261) return false; // longer than any line the channel gives
     for (int n = 0; n < 9; ++n) {
         std::string field = field_of(line, n);
         std::string digits = !field.empty() && field[0] == '-' ? field.substr(1) : field;
@@ -208,9 +209,13 @@ TEST(whole_number_plane, gives_the_general_steps_on_the_borders) {
         "-4096 4096 -4095 4095 -1 1 2 -2 3",
         "123456 -123456 123456 -123456 123456 -123456 123456 -123456 123456",
     };
+    std::vector<std::string> all = lines;
+    std::string nine = "1 -2 3 -4 5 -6 7 -8 9 ";
+    for (std::size_t size : {260, 261, 262, 300})
+        all.push_back(nine + std::string(size - nine.size(), 'x'));
     for (const setting& s : settings) {
         use(s);
-        expect_plane_lines(lines, s.name);
+        expect_plane_lines(all, s.name);
     }
     use(settings[0]);
 }

@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -30,8 +29,9 @@ constexpr char texture_words[40] = " ) sky1 0 0 0 1.000000 1.000000\r\n";
 // reads eight, and only the first field is judged before all nine are looked at: this many
 // spaces keep every read inside.
 constexpr std::size_t slack = 96;
-constexpr char sixteen_spaces[17] = "                ";
-std::vector<char> padded_line;
+// Longer lines are left to the general steps; the channel's lines are never longer.
+constexpr std::size_t longest_line = 261;
+char padded_line[longest_line + slack];
 // The plane line: nine fields of at most seven bytes with the space after each, and the rest.
 char plane_text[128];
 
@@ -79,16 +79,14 @@ inline field_copy copy_field(const char* p, char* out, bool even) {
 } // namespace
 
 bool write_whole_number_plane(std::string_view line) {
-    if (line.size() < 17) return false; // nine fields and eight spaces
-    bool even = make_even;              // in a register: the stores below could change a global
+    if (line.size() < 17 || line.size() > longest_line) return false; // 9 fields, 8 spaces
+    bool even = make_even; // in a register: the stores below could change a global
     std::memcpy(plane_text, "( ", 2);
     // The first field reads no more than the line's first eight bytes; a line of decimals is
     // turned away there, before the copy.
     field_copy f = copy_field(line.data(), plane_text + 2, even);
     if (f.refused) return false;
-    std::size_t need = line.size() + slack;
-    if (padded_line.size() < need) padded_line.resize(need);
-    char* padded = padded_line.data();
+    char* padded = padded_line;
     std::memcpy(padded, line.data(), line.size());
     // Eight spaces at a time: the compiler may turn a memset of this size into a string
     // instruction that is slow to start.
