@@ -61,9 +61,9 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
 //   are left, as long as it is the plain form: D <= 12, that is at most 12 whole digits, and
 //   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
 
-// The fields of most RAW files, rounded or made even: no leading zero, fewer than eight digits
-// before and after the point, and no carry past the last whole digit. These are settled here;
-// the rest goes to plain_coordinate_text_in_full.
+// The fields of most RAW files, rounded or made even: no leading zero and fewer than eight
+// digits before and after the point; a carry past the last whole digit included. These are
+// settled here; the rest goes to plain_coordinate_text_in_full.
 static inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
     if (keep_decimals) return plain_coordinate_text_in_full(field, out);
     bool negative = *field == '-';
@@ -93,7 +93,20 @@ static inline coordinate_piece plain_coordinate_text(const char* field, char* ou
             std::uint64_t rest_mask = (std::uint64_t{1} << (8 * (fraction_count - 1))) - 1;
             up = (rest & rest_mask) != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
         }
-        if (up && last == '9') return plain_coordinate_text_in_full(field, out); // a carry
+        if (up && last == '9') {
+            // A carry: the nines at the end become zeros and the digit before them goes up by
+            // one; all nines give a 1 and one zero more. Eight digits at most, far below 10^12,
+            // ending in a 0, which making even keeps, and never zero.
+            int i = whole_count - 1;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                digits[whole_count++] = '0';
+            }
+            return {digits + whole_count, end};
+        }
         last = static_cast<char>(last + (up ? 1 : 0));
     } else if (*end != ' ') {
         return plain_coordinate_text_in_full(field, out);
