@@ -7,6 +7,7 @@
 // for the sanitizer build); an optimised build runs millions in seconds:
 //   COORDINATE_TEXT_COUNT=20000000 build/obj/tests/tri2brush_coordinate_text_test
 #include "channels.hpp"
+#include "coordinate_steps.hpp"
 #include "coordinate_text.hpp"
 #include "map_writer.hpp"
 #include "number_general.hpp"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,38 +25,7 @@
 namespace {
 
 long random_count() {
-    const char* text = std::getenv("COORDINATE_TEXT_COUNT");
-    long count = text ? std::atol(text) : 0;
-    return count > 0 ? count : 100000;
-}
-
-struct setting {
-    bool make_even;
-    bool keep_decimals;
-    const char* name;
-};
-const setting settings[] = {
-    {false, false, "N,N"}, {true, false, "make even"}, {false, true, "keep decimal points"}};
-
-void use(const setting& s) {
-    make_even = s.make_even;
-    keep_decimals = s.keep_decimals;
-}
-
-// The coordinate's text by the general steps alone, wide_real arithmetic throughout.
-std::string text_by_the_steps(const std::string& field) {
-    number_scan scan = scan_number_general(field);
-    double v = 0;
-    if (scan.length != 0 && scan.decimal)
-        v = decimal_value_general(scan.negative, scan.mantissa, scan.exponent);
-    else if (scan.length != 0)
-        v = scan.integer_value;
-    if (!keep_decimals) v = round_whole(v);
-    if (make_even) {
-        double half = integer_part(v * 0.5);
-        v = half + half;
-    }
-    return real_text_general(v);
+    return count_from("COORDINATE_TEXT_COUNT", 100000);
 }
 
 // What the digits path gives for the field followed by a space and more of a line; "none"
@@ -137,14 +106,14 @@ std::string random_field(std::mt19937_64& random) {
 TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_random_fields) {
     std::mt19937_64 random(4001);
     long count = random_count();
-    for (const setting& s : settings) {
-        use(s);
+    for (const option_setting& s : option_settings) {
+        use_setting(s);
         for (long i = 0; i < count; ++i) {
             expect_same(random_field(random), s.name);
             if (testing::Test::HasFailure()) break;
         }
     }
-    use(settings[0]);
+    use_setting(option_settings[0]);
 }
 
 // The borders of the claims: powers of ten and their neighbours up to 10^15, 10^12 where the
@@ -247,15 +216,15 @@ std::vector<std::string> border_fields() {
 }
 
 TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_the_borders) {
-    for (const setting& s : settings) {
-        use(s);
+    for (const option_setting& s : option_settings) {
+        use_setting(s);
         for (const std::string& field : border_fields()) expect_same(field, s.name);
     }
-    use(settings[0]);
+    use_setting(option_settings[0]);
 }
 
 TEST(plain_coordinate_text, takes_the_common_fields_and_leaves_the_others) {
-    use(settings[0]);
+    use_setting(option_settings[0]);
     for (const char* field : {"0", "-4096", "12.5", "-2943.244298", "007", "99999999999.5"})
         EXPECT_NE(text_by_the_digits(field), "none") << field;
     for (const char* field : {"", "+5", ".5", "1e5", "12abc", "1.5.3", "999999999999.5",
@@ -281,8 +250,8 @@ std::string plane_by_the_steps(const std::vector<std::string>& fields) {
 TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) {
     std::vector<std::string> pool = border_fields();
     std::mt19937_64 random(4002);
-    for (const setting& s : settings) {
-        use(s);
+    for (const option_setting& s : option_settings) {
+        use_setting(s);
         temp_dir dir;
         open_output(2, dir.file("OUT.MAP"));
         std::string expected;
@@ -301,7 +270,7 @@ TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) 
         close_all();
         ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
     }
-    use(settings[0]);
+    use_setting(option_settings[0]);
 }
 
 } // namespace

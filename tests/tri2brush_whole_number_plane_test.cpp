@@ -7,6 +7,7 @@
 // sized for the sanitizer build); an optimised build runs millions in seconds:
 //   WHOLE_NUMBER_PLANE_COUNT=5000000 build/obj/tests/tri2brush_whole_number_plane_test
 #include "channels.hpp"
+#include "coordinate_steps.hpp"
 #include "number_general.hpp"
 #include "number_text.hpp"
 #include "program_state.hpp"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,22 +24,7 @@
 namespace {
 
 long random_count() {
-    const char* text = std::getenv("WHOLE_NUMBER_PLANE_COUNT");
-    long count = text ? std::atol(text) : 0;
-    return count > 0 ? count : 100000;
-}
-
-struct setting {
-    bool make_even;
-    bool keep_decimals;
-    const char* name;
-};
-const setting settings[] = {
-    {false, false, "N,N"}, {true, false, "make even"}, {false, true, "keep decimal points"}};
-
-void use(const setting& s) {
-    make_even = s.make_even;
-    keep_decimals = s.keep_decimals;
+    return count_from("WHOLE_NUMBER_PLANE_COUNT", 100000);
 }
 
 // Field n: the bytes after the n-th space up to the next one; empty past the last.
@@ -51,22 +36,6 @@ std::string field_of(const std::string& line, int n) {
         from = space + 1;
     }
     return line.substr(from, line.find(' ', from) - from);
-}
-
-// The coordinate's text by the general steps alone, wide_real arithmetic throughout.
-std::string text_by_the_steps(const std::string& field) {
-    number_scan scan = scan_number_general(field);
-    double v = 0;
-    if (scan.length != 0 && scan.decimal)
-        v = decimal_value_general(scan.negative, scan.mantissa, scan.exponent);
-    else if (scan.length != 0)
-        v = scan.integer_value;
-    if (!keep_decimals) v = round_whole(v);
-    if (make_even) {
-        double half = integer_part(v * 0.5);
-        v = half + half;
-    }
-    return real_text_general(v);
 }
 
 std::string plane_by_the_steps(const std::string& line) {
@@ -154,13 +123,13 @@ std::string random_line(std::mt19937_64& random) {
 TEST(whole_number_plane, gives_the_general_steps_on_random_lines) {
     long count = random_count();
     std::mt19937_64 random(5001);
-    for (const setting& s : settings) {
-        use(s);
+    for (const option_setting& s : option_settings) {
+        use_setting(s);
         std::vector<std::string> lines;
         for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
         expect_plane_lines(lines, s.name);
     }
-    use(settings[0]);
+    use_setting(option_settings[0]);
 }
 
 // The borders of the shape: digit counts 1 to 7, zeros, -0 and -1 (made even), signs alone,
@@ -213,36 +182,36 @@ TEST(whole_number_plane, gives_the_general_steps_on_the_borders) {
     std::string nine = "1 -2 3 -4 5 -6 7 -8 9 ";
     for (std::size_t size : {260, 261, 262, 300})
         all.push_back(nine + std::string(size - nine.size(), 'x'));
-    for (const setting& s : settings) {
-        use(s);
+    for (const option_setting& s : option_settings) {
+        use_setting(s);
         expect_plane_lines(all, s.name);
     }
-    use(settings[0]);
+    use_setting(option_settings[0]);
 }
 
 TEST(whole_number_plane, writes_the_worked_examples) {
     struct row {
         std::string line;
-        setting options;
+        option_setting options;
         std::string expected;
     };
     const row rows[] = {
-        {"0 0 0 64 0 0 64 64 0", settings[0],
+        {"0 0 0 64 0 0 64 64 0", option_settings[0],
          "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
-        {"-16 8 0 48 8 0 48 72 0", settings[2],
+        {"-16 8 0 48 8 0 48 72 0", option_settings[2],
          "( -16 8 0 ) ( 48 8 0 ) ( 48 72 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
-        {"17 -33 5 0 0 0 1 -1 1", settings[1],
+        {"17 -33 5 0 0 0 1 -1 1", option_settings[1],
          "( 16 -32 4 ) ( 0 0 0 ) ( 0 0 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
     };
     for (const row& r : rows) {
-        use(r.options);
+        use_setting(r.options);
         temp_dir dir;
         open_output(2, dir.file("OUT.MAP"));
         EXPECT_TRUE(write_whole_number_plane(r.line)) << r.line;
         close_all();
         EXPECT_EQ(read_file(dir.file("OUT.MAP")), r.expected);
     }
-    use(settings[0]);
+    use_setting(option_settings[0]);
 }
 
 } // namespace
