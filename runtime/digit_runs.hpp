@@ -28,6 +28,21 @@ inline int digit_run(std::uint64_t bytes) {
     return std::countr_zero(others) / 8; // 8 when all are digits: countr_zero(0) is 64
 }
 
+// The top bit of each byte set where the byte is no digit, exactly so up to the first such
+// byte (those after it may be set either way), and always in the eighth byte. In few steps: a
+// digit XOR "0" is 0 to 9, any other byte gets its top bit set by itself or by adding 0x76;
+// adding may carry into the next byte, but only out of a byte that is no digit.
+inline std::uint64_t first_non_digit_flags(std::uint64_t bytes) {
+    std::uint64_t values = bytes ^ every_byte('0');
+    return ((values + every_byte(0x76)) | (values | std::uint64_t{1} << 63)) & every_byte(0x80);
+}
+
+// The count of digit characters at the start of eight bytes for a run that the caller ends at
+// 7 digits: 0 to 7, and 7 for eight digits, so the byte after the count may be a digit.
+inline int short_digit_run(std::uint64_t bytes) {
+    return std::countr_zero(first_non_digit_flags(bytes)) / 8;
+}
+
 // Past the digits that begin at p, looking at no byte from end on.
 inline const char* skip_digits(const char* p, const char* end) {
     while (end - p >= 8) {

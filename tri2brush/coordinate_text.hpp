@@ -68,10 +68,10 @@ static inline coordinate_piece plain_coordinate_text(const char* field, char* ou
     if (keep_decimals) return plain_coordinate_text_in_full(field, out);
     bool negative = *field == '-';
     const char* whole = field + (negative ? 1 : 0);
-    int whole_count = digit_run(eight_bytes_at(whole));
+    // More than 7 digits count 7, and the digit after them sends the field on below.
+    int whole_count = short_digit_run(eight_bytes_at(whole));
     const char* end = whole + whole_count;
-    if (whole_count == 0 || whole_count == 8 || *whole == '0')
-        return plain_coordinate_text_in_full(field, out);
+    if (whole_count == 0 || *whole == '0') return plain_coordinate_text_in_full(field, out);
     // The digits go after the room for a sign. Without a leading zero the number is at least 1;
     // it is 0 only where making even takes 1 down, and that is written "0" without a sign.
     char* digits = out + (negative ? 1 : 0);
@@ -83,9 +83,9 @@ static inline coordinate_piece plain_coordinate_text(const char* field, char* ou
         // (the fraction digits after the first, fewer than seven, compared with "0" all at
         // once), or 5 alone on an odd number: the tie goes to the even one.
         const char* fraction = end + 1;
-        int fraction_count = digit_run(eight_bytes_at(fraction));
+        int fraction_count = short_digit_run(eight_bytes_at(fraction));
         end = fraction + fraction_count;
-        if (*end != ' ' || fraction_count == 8) return plain_coordinate_text_in_full(field, out);
+        if (*end != ' ') return plain_coordinate_text_in_full(field, out);
         char first_fraction = fraction_count > 0 ? fraction[0] : '0';
         bool up = first_fraction > '5';
         if (first_fraction == '5') {

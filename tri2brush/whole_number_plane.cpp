@@ -46,17 +46,12 @@ struct field_copy {
 // The field at p, and the space after it, put at out.
 inline field_copy copy_field(const char* p, char* out, bool even) {
     std::uint64_t bytes = eight_bytes_at(p);
-    // The bytes before the first that is no digit, a "-" first counted as one. A digit XOR
-    // "0" is 0 to 9; any other byte gets its top bit set by itself or by adding 0x76. Adding
-    // may carry into the next byte, but only out of a byte that is no digit, so the lowest
-    // byte with its top bit set is the first that is no digit. The eighth byte is taken for
-    // one, so that the space after the field is among the bytes. The sign is looked at
-    // beside the count, not before it.
-    std::uint64_t values = bytes ^ every_byte('0');
-    std::uint64_t others =
-        ((values + every_byte(0x76)) | (values | std::uint64_t{1} << 63)) & every_byte(0x80);
+    // The bytes before the first that is no digit, a "-" first counted as one, 7 at most, so
+    // that the space after the field is among the eight bytes. The sign is looked at beside
+    // the count, not before it.
     std::uint64_t negative = (bytes & 0xFF) == '-' ? 1 : 0;
-    others ^= negative << 7; // a "-" is no digit: its top bit is set, and cleared here
+    // A "-" is no digit: its top bit is set, and cleared here.
+    std::uint64_t others = first_non_digit_flags(bytes) ^ negative << 7;
     auto length = static_cast<unsigned>(std::countr_zero(others) / 8);
     // A first digit from 1 to 9 (so at least one digit), or the field "0" alone; and a space
     // after the field.
