@@ -4,8 +4,8 @@
 // it turns away must be written by the general steps and must not be of the shape it takes.
 //
 // WHOLE_NUMBER_PLANE_COUNT sets how many random lines each setting draws (default 100000,
-// sized for the sanitizer build); an optimised build runs millions in seconds:
-//   WHOLE_NUMBER_PLANE_COUNT=5000000 build/obj/tests/tri2brush_whole_number_plane_test
+// a few seconds in the sanitizer build; a million take about 50 seconds there):
+//   WHOLE_NUMBER_PLANE_COUNT=1000000 build/test/tri2brush_whole_number_plane_test
 #include "channels.hpp"
 #include "coordinate_steps.hpp"
 #include "number_general.hpp"
