@@ -1,6 +1,7 @@
 #include "plane_to_triangle.hpp"
 
 #include "brush2tri_channels.hpp"
+#include "channels.hpp"
 #include "console.hpp"
 #include "digit_runs.hpp"
 #include "triangle_text.hpp"
@@ -20,9 +21,6 @@ namespace {
 // read_line gives at most this many bytes; a longer plane line (only from a direct call) takes
 // the general pass alone.
 constexpr std::size_t longest_line = 261;
-// The triangle line being written, CR LF included; it stays from one plane line to the next.
-char triangle_line[longest_line + triangle_slack + 2];
-
 // Marks the zero bytes of the eight bytes. A byte that is not zero is marked too only when it is
 // 0x01 right above a marked byte (the borrow runs upward). Such a mark only sends a line to the
 // general pass; a zero byte is never missed.
@@ -197,16 +195,19 @@ bool plane_to_triangle_into(std::string_view plane_line, std::string& triangle) 
 }
 
 void write_triangle(std::string_view plane_line) {
-    // The text has no space at either end already. It goes out with its line end in one print.
+    // The text has no space at either end already. It is made in place in the RAW file's
+    // buffer, with its line end; a line that yields no triangle leaves there bytes that are
+    // not counted.
     if (plane_line.size() > longest_line) {
         std::optional<std::string> triangle = plane_to_triangle(plane_line);
         if (triangle) print_line(to_channel(raw_channel), *triangle);
         return;
     }
-    char* end = triangle_text_at(plane_line, triangle_line);
+    static_assert(longest_line + triangle_slack + 2 <= output_room_size);
+    char* room = output_room(raw_channel);
+    char* end = triangle_text_at(plane_line, room);
     if (!end) return;
-    *end++ = '\r';
-    *end++ = '\n';
-    print_text(to_channel(raw_channel),
-               std::string_view(triangle_line, static_cast<std::size_t>(end - triangle_line)));
+    end[0] = '\r';
+    end[1] = '\n';
+    output_taken(raw_channel, static_cast<std::size_t>(end + 2 - room));
 }
