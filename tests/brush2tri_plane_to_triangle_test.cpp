@@ -120,10 +120,11 @@ TEST(plane_to_triangle, agrees_with_the_steps_on_long_random_lines) {
     }
 }
 
-long random_count() {
+// PLANE_TEXT_COUNT, or by_default when it is not set.
+long random_count(long by_default) {
     const char* text = std::getenv("PLANE_TEXT_COUNT");
     long count = text ? std::atol(text) : 0;
-    return count > 0 ? count : 50000;
+    return count > 0 ? count : by_default;
 }
 
 // A plane line as level editors write one, "( x y z ) ( x y z ) ( x y z ) texture ...", then
@@ -156,7 +157,7 @@ std::string editor_line(std::mt19937_64& random) {
 
 TEST(plane_to_triangle, agrees_with_the_steps_on_editor_lines_and_their_variants) {
     std::mt19937_64 random(9);
-    long count = random_count();
+    long count = random_count(50000);
     for (long n = 0; n < count; ++n) {
         std::string line = editor_line(random);
         // Now and then the first byte is another: the layout needs its "(" too.
@@ -236,12 +237,6 @@ std::optional<std::string> text_by(text_way way, const std::string& line) {
     return std::string(room.data(), static_cast<std::size_t>(end - room.data()));
 }
 
-long path_count() {
-    const char* text = std::getenv("PLANE_TEXT_COUNT");
-    long count = text ? std::atol(text) : 0;
-    return count > 0 ? count : 150000;
-}
-
 // An editor line whose groups hold texts of 1 to 40 bytes and whose texture part is 0 to 24
 // bytes long, so that the ")" fall at every place of the sixteen-byte blocks and the blocks
 // reach the line's end; then changed now and then as editor_line does.
@@ -273,7 +268,7 @@ std::string editor_line_of_any_width(std::mt19937_64& random) {
 
 TEST(triangle_text, both_ways_agree_with_the_steps_on_editor_lines_of_any_width) {
     std::mt19937_64 random(11);
-    long count = path_count();
+    long count = random_count(150000);
     for (long n = 0; n < count; ++n) {
         std::string line = n % 2 ? editor_line_of_any_width(random) : editor_line(random);
         std::optional<std::string> expected = step_by_step(line);
