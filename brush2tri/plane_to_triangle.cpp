@@ -130,44 +130,47 @@ char* triangle_text_sse2(std::string_view plane_line, char* out) {
     // neither holds "(" nor two spaces in a row nor ends with a space, and neither can it hold a
     // ")". So the three ")" found are the first three, and T1 " " T2 " " T3 is the text. Any
     // other line, and one whose blocks would be read past its end, takes the bytewise steps.
+    if (plane_line.size() < 19) return triangle_text_bytewise(plane_line, out);
     const char* s = plane_line.data();
-    const char* line_end = s + plane_line.size();
+    // A block read from at most last_block ends inside the line, and a ")" in it stands two
+    // bytes or more before the line's end: the byte after it is there, and it is not the last.
+    const char* last_block = s + plane_line.size() - 17;
     const __m128i close = _mm_set1_epi8(')'), open = _mm_set1_epi8('('), space = _mm_set1_epi8(' ');
     char* start = out;
     const char* t = s + 2;
     for (int group = 0; group < 3; ++group) {
         // "( " before T, and T does not begin with a space.
-        if (line_end - t < 17 || t[-2] != '(' || t[-1] != ' ' || t[0] == ' ')
+        if (t > last_block || t[-2] != '(' || t[-1] != ' ' || t[0] == ' ')
             return triangle_text_bytewise(plane_line, start);
         const char* block = t;
+        char* to = out;
         unsigned closes = 0, bad = 0;
         for (;;) {
             __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
             __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (block - t)), bytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
             __m128i blank =
                 _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
             bad = static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), blank)));
             closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, close)));
             if (closes != 0) break;
-            if (bad != 0) return triangle_text_bytewise(plane_line, start);
             block += 16;
-            if (line_end - block < 17) return triangle_text_bytewise(plane_line, start);
+            to += 16;
+            if (bad != 0 || block > last_block) return triangle_text_bytewise(plane_line, start);
         }
-        // The ")" at block + k; T is the bytes from t up to the space before it, not empty.
+        // The ")" at block + k with a space on each side; T is the bytes from t up to the space
+        // before it, not empty.
         int k = std::countr_zero(closes);
         const char* paren = block + k;
-        if (paren - t < 2 || paren[-1] != ' ' || ((bad << 1) & ((1u << k) - 1)) != 0)
-            return triangle_text_bytewise(plane_line, start);
-        // The last byte is never the third ")": a space follows each.
-        if (line_end - paren < 2 || paren[1] != ' ')
+        if (paren - t < 2 || paren[-1] != ' ' || paren[1] != ' ' ||
+            ((bad << 1) & ((1u << k) - 1)) != 0)
             return triangle_text_bytewise(plane_line, start);
         out += paren - 1 - t;
-        if (group < 2) *out++ = ' ';
+        *out++ = ' ';
         t = paren + 4;
     }
-    return out;
+    return out - 1;
 }
 
 #endif
