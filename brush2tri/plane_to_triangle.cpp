@@ -6,7 +6,6 @@
 #include "digit_runs.hpp"
 #include "triangle_text.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -130,10 +129,11 @@ char* triangle_text_sse2(std::string_view plane_line, char* out) {
     // neither holds "(" nor two spaces in a row nor ends with a space, and neither can it hold a
     // ")". So the three ")" found are the first three, and T1 " " T2 " " T3 is the text. Any
     // other line, and one whose blocks would be read past its end, takes the bytewise steps.
-    if (plane_line.size() < 19) return triangle_text_bytewise(plane_line, out);
-    const char* s = plane_line.data();
     // A block read from at most last_block ends inside the line, and a ")" in it stands two
     // bytes or more before the line's end: the byte after it is there, and it is not the last.
+    // The first block, from byte 2, needs a line of 19 bytes.
+    if (plane_line.size() < 19) return triangle_text_bytewise(plane_line, out);
+    const char* s = plane_line.data();
     const char* last_block = s + plane_line.size() - 17;
     const __m128i close = _mm_set1_epi8(')'), open = _mm_set1_epi8('('), space = _mm_set1_epi8(' ');
     char* start = out;

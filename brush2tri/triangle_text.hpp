@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#if defined(__SSE2__) && defined(__SIZEOF_INT128__)
+#if defined(__SSE2__)
 #define TRIANGLE_TEXT_SSE2
 #endif
 
@@ -16,10 +16,10 @@ constexpr std::size_t triangle_slack = 16;
 // The triangle text of the plane line at out; gives its end, or null when the line yields no
 // triangle. Takes the SSE2 way where the machine has it.
 char* triangle_text_at(std::string_view plane_line, char* out);
-// The same by memchr and single bytes.
+// The same with memchr and plain 64-bit arithmetic, on any machine.
 char* triangle_text_bytewise(std::string_view plane_line, char* out);
 #ifdef TRIANGLE_TEXT_SSE2
-// The same with the first 128 bytes of the line marked sixteen at a time; reads no byte outside
-// the line. Lines of another layout go on to triangle_text_bytewise.
+// The same for the layout editors write, its groups read sixteen bytes at a time; reads no
+// byte outside the line. Lines of another layout go on to triangle_text_bytewise.
 char* triangle_text_sse2(std::string_view plane_line, char* out);
 #endif
