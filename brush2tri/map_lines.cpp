@@ -7,6 +7,8 @@
 #include "plane_to_triangle.hpp"
 #include "strings.hpp"
 
+#include <cstring>
+
 map_reader map_reader_state{false, std::string(), false, 0, 0};
 
 std::string name_in_comment(std::string_view line) {
@@ -53,16 +55,31 @@ void close_block() {
     state.name_written = false;
 }
 
+// The name line, made in place in the RAW file's buffer as print_line would write it.
+void write_name_line(const std::string& name) {
+    if (name.size() + 2 > output_room_size) {
+        print_line(to_channel(raw_channel), name);
+        return;
+    }
+    char* room = output_room(raw_channel);
+    std::memcpy(room, name.data(), name.size());
+    room[name.size()] = '\r';
+    room[name.size() + 1] = '\n';
+    output_taken(raw_channel, name.size() + 2);
+}
+
 // The brush's name line goes out before its first plane line, so a brush without plane lines
 // writes nothing at all.
 void plane_line(std::string_view line) {
     map_reader& state = map_reader_state;
     if (!state.name_written) {
         if (state.brush_name.empty()) {
-            state.brush_name = concat("Brush", integer_text(state.unnamed_count));
+            // "Brush" and the number, in the string's own storage.
+            state.brush_name.assign("Brush");
+            state.brush_name += integer_text(state.unnamed_count);
             state.unnamed_count = static_cast<std::int16_t>(state.unnamed_count + 1);
         }
-        print_line(to_channel(raw_channel), state.brush_name);
+        write_name_line(state.brush_name);
         state.name_written = true;
     }
     write_triangle(line);

@@ -1,24 +1,25 @@
 #include "plane_to_triangle.hpp"
 
 #include "brush2tri_channels.hpp"
+#include "channels.hpp"
 #include "console.hpp"
 #include "digit_runs.hpp"
+#include "triangle_text.hpp"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#ifdef TRIANGLE_TEXT_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // read_line gives at most this many bytes; a longer plane line (only from a direct call) takes
 // the general pass alone.
 constexpr std::size_t longest_line = 261;
-// The room past a text that the eight- and sixteen-byte steps below may touch.
-constexpr std::size_t slack = 16;
-
-// The triangle line being written, CR LF included; it stays from one plane line to the next.
-char triangle_line[longest_line + slack + 2];
-
 // Marks the zero bytes of the eight bytes. A byte that is not zero is marked too only when it is
 // 0x01 right above a marked byte (the borrow runs upward). Such a mark only sends a line to the
 // general pass; a zero byte is never missed.
@@ -80,9 +81,9 @@ char* editor_layout_text(std::string_view line, const std::size_t (&close)[3], c
     return out;
 }
 
-// The triangle text of a plane line at out, which has room for the line and the slack; gives
-// its end, or null when the line yields no triangle.
-char* triangle_text_at(std::string_view plane_line, char* out) {
+} // namespace
+
+char* triangle_text_bytewise(std::string_view plane_line, char* out) {
     // The third ")" is looked for among all characters but the last, so that the one character
     // after it always exists.
     if (plane_line.size() < 2) return nullptr;
@@ -118,7 +119,69 @@ char* triangle_text_at(std::string_view plane_line, char* out) {
     return out;
 }
 
-} // namespace
+#ifdef TRIANGLE_TEXT_SSE2
+
+char* triangle_text_sse2(std::string_view plane_line, char* out) {
+    // The editor layout "( T1 ) ( T2 ) ( T3 ) " (see editor_layout_text), taken one group at a
+    // time from the start t of its T: blocks of sixteen bytes from t are copied to out, and in
+    // each the ")" and the bad bytes are marked: a "(", or a space with a space after it. The
+    // first ")" ends the group; with no bad byte from t up to the space before that ")", T
+    // neither holds "(" nor two spaces in a row nor ends with a space, and neither can it hold a
+    // ")". So the three ")" found are the first three, and T1 " " T2 " " T3 is the text. Any
+    // other line, and one whose blocks would be read past its end, takes the bytewise steps.
+    // A block read from at most last_block ends inside the line, and a ")" in it stands two
+    // bytes or more before the line's end: the byte after it is there, and it is not the last.
+    // The first block, from byte 2, needs a line of 19 bytes.
+    if (plane_line.size() < 19) return triangle_text_bytewise(plane_line, out);
+    const char* s = plane_line.data();
+    const char* last_block = s + plane_line.size() - 17;
+    const __m128i close = _mm_set1_epi8(')'), open = _mm_set1_epi8('('), space = _mm_set1_epi8(' ');
+    char* start = out;
+    const char* t = s + 2;
+    for (int group = 0; group < 3; ++group) {
+        // "( " before T, and T does not begin with a space.
+        if (t > last_block || t[-2] != '(' || t[-1] != ' ' || t[0] == ' ')
+            return triangle_text_bytewise(plane_line, start);
+        const char* block = t;
+        char* to = out;
+        unsigned closes = 0, bad = 0;
+        for (;;) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+            __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+            __m128i blank =
+                _mm_and_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(next, space));
+            bad = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), blank)));
+            closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, close)));
+            if (closes != 0) break;
+            block += 16;
+            to += 16;
+            if (bad != 0 || block > last_block) return triangle_text_bytewise(plane_line, start);
+        }
+        // The ")" at block + k with a space on each side; T is the bytes from t up to the space
+        // before it, not empty.
+        int k = std::countr_zero(closes);
+        const char* paren = block + k;
+        if (paren - t < 2 || paren[-1] != ' ' || paren[1] != ' ' ||
+            ((bad << 1) & ((1u << k) - 1)) != 0)
+            return triangle_text_bytewise(plane_line, start);
+        out += paren - 1 - t;
+        *out++ = ' ';
+        t = paren + 4;
+    }
+    return out - 1;
+}
+
+#endif
+
+char* triangle_text_at(std::string_view plane_line, char* out) {
+#ifdef TRIANGLE_TEXT_SSE2
+    return triangle_text_sse2(plane_line, out);
+#else
+    return triangle_text_bytewise(plane_line, out);
+#endif
+}
 
 std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     std::string triangle;
@@ -127,7 +190,7 @@ std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
 }
 
 bool plane_to_triangle_into(std::string_view plane_line, std::string& triangle) {
-    std::string room(plane_line.size() + slack, '\0');
+    std::string room(plane_line.size() + triangle_slack, '\0');
     char* end = triangle_text_at(plane_line, room.data());
     if (!end) return false;
     triangle.assign(room.data(), static_cast<std::size_t>(end - room.data()));
@@ -135,16 +198,19 @@ bool plane_to_triangle_into(std::string_view plane_line, std::string& triangle) 
 }
 
 void write_triangle(std::string_view plane_line) {
-    // The text has no space at either end already. It goes out with its line end in one print.
+    // The text has no space at either end already. It is made in place in the RAW file's
+    // buffer, with its line end; a line that yields no triangle leaves there bytes that are
+    // not counted.
     if (plane_line.size() > longest_line) {
         std::optional<std::string> triangle = plane_to_triangle(plane_line);
         if (triangle) print_line(to_channel(raw_channel), *triangle);
         return;
     }
-    char* end = triangle_text_at(plane_line, triangle_line);
+    static_assert(longest_line + triangle_slack + 2 <= output_room_size);
+    char* room = output_room(raw_channel);
+    char* end = triangle_text_at(plane_line, room);
     if (!end) return;
-    *end++ = '\r';
-    *end++ = '\n';
-    print_text(to_channel(raw_channel),
-               std::string_view(triangle_line, static_cast<std::size_t>(end - triangle_line)));
+    end[0] = '\r';
+    end[1] = '\n';
+    output_taken(raw_channel, static_cast<std::size_t>(end + 2 - room));
 }

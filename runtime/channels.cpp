@@ -34,7 +34,7 @@ struct file_record {
     int count;                  // input: the valid bytes in the buffer
     int nul_from;               // input: no NUL lies in the buffer from here up to nul_at,
     int nul_at;                 // where one lies or the valid bytes end (when not above count)
-    char buffer[buffer_size];
+    char buffer[buffer_size + output_room_size]; // output: room past 2048 for output_room
 };
 
 file_record records[most_files];
@@ -343,4 +343,23 @@ void write_channel(int channel, std::string_view bytes) {
         bytes.remove_prefix(taken);
         if (file.index == buffer_size) flush_or_stop(file);
     }
+}
+
+char* output_room(int channel) {
+    file_record& file = open_channel(channel);
+    if (file.is_input) runtime_error(-13);
+    return file.buffer + file.index;
+}
+
+void output_taken(int channel, std::size_t size) {
+    file_record& file = open_channel(channel);
+    file.index += static_cast<int>(size);
+    if (file.index < buffer_size) return;
+    // The first 2048 bytes go to the file as write_channel would send them; the rest moves to
+    // the front. A failed write stops here, and the rest is dropped with the failed block.
+    int rest = file.index - buffer_size;
+    file.index = buffer_size;
+    flush_or_stop(file);
+    std::memmove(file.buffer, file.buffer + buffer_size, static_cast<std::size_t>(rest));
+    file.index = rest;
 }

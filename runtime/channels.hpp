@@ -2,6 +2,7 @@
 // Positions and lengths are 64-bit byte offsets from the start of the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,3 +31,11 @@ void set_file_position(int channel, std::int64_t offset);
 void close_all();
 // Puts bytes into the output buffer of the channel (the print operations use it).
 void write_channel(int channel, std::string_view bytes);
+// The most bytes that may be put at output_room before output_taken counts them.
+constexpr std::size_t output_room_size = 512;
+// Where the next bytes printed to the output channel go in its buffer, with room for
+// output_room_size bytes: a line can be made there in place. Checks the channel as a print does.
+char* output_room(int channel);
+// Counts size bytes (at most output_room_size) put at output_room as printed: the same as
+// write_channel of them, the buffer written to the file whenever 2048 bytes are full.
+void output_taken(int channel, std::size_t size);

@@ -1,13 +1,17 @@
-// PLANE_TEXT_COUNT sets how many random editor lines the layout test draws (default 50000):
+// PLANE_TEXT_COUNT sets how many random editor lines the layout tests draw (default 50000, and
+// 150000 for the test of both ways):
 //   PLANE_TEXT_COUNT=5000000 build/obj/tests/brush2tri_plane_to_triangle_test
 #include "plane_to_triangle.hpp"
 
 #include "brush2tri_run.hpp"
 #include "strings.hpp"
+#include "triangle_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -116,10 +120,11 @@ TEST(plane_to_triangle, agrees_with_the_steps_on_long_random_lines) {
     }
 }
 
-long random_count() {
+// PLANE_TEXT_COUNT, or by_default when it is not set.
+long random_count(long by_default) {
     const char* text = std::getenv("PLANE_TEXT_COUNT");
     long count = text ? std::atol(text) : 0;
-    return count > 0 ? count : 50000;
+    return count > 0 ? count : by_default;
 }
 
 // A plane line as level editors write one, "( x y z ) ( x y z ) ( x y z ) texture ...", then
@@ -152,7 +157,7 @@ std::string editor_line(std::mt19937_64& random) {
 
 TEST(plane_to_triangle, agrees_with_the_steps_on_editor_lines_and_their_variants) {
     std::mt19937_64 random(9);
-    long count = random_count();
+    long count = random_count(50000);
     for (long n = 0; n < count; ++n) {
         std::string line = editor_line(random);
         // Now and then the first byte is another: the layout needs its "(" too.
@@ -201,6 +206,115 @@ TEST(brush2tri_program, plane_lines_become_raw_lines) {
         EXPECT_EQ(got.run.screen, converting_screen) << row.what;
         EXPECT_EQ(got.run.errors, "") << row.what;
         EXPECT_EQ(got.run.exit_status, 0) << row.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The two ways to the triangle text, each on a copy of the line in storage of exactly its size,
+// so that a byte read past the line's end is caught by the address checks of the test build.
+enum class text_way { bytewise, sse2 };
+
+std::optional<std::string> text_by(text_way way, const std::string& line) {
+    std::unique_ptr<char[]> exact(new char[line.size() ? line.size() : 1]);
+    std::memcpy(exact.get(), line.data(), line.size());
+    std::string_view view(exact.get(), line.size());
+    std::string room(line.size() + triangle_slack, '\0');
+    char* end = nullptr;
+    switch (way) {
+    case text_way::bytewise: end = triangle_text_bytewise(view, room.data()); break;
+    case text_way::sse2:
+#ifdef TRIANGLE_TEXT_SSE2
+        end = triangle_text_sse2(view, room.data());
+#else
+        end = triangle_text_bytewise(view, room.data());
+#endif
+        break;
+    }
+    if (!end) return std::nullopt;
+    return std::string(room.data(), static_cast<std::size_t>(end - room.data()));
+}
+
+// An editor line whose groups hold texts of 1 to 40 bytes and whose texture part is 0 to 24
+// bytes long, so that the ")" fall at every place of the sixteen-byte blocks and the blocks
+// reach the line's end; then changed now and then as editor_line does.
+std::string editor_line_of_any_width(std::mt19937_64& random) {
+    static const char* const words[] = {"0", "-16", "64", "1024", "-0.5", "1e3", "7", "-128.75"};
+    std::string line;
+    for (int group = 0; group < 3; ++group) {
+        std::size_t width = 1 + random() % 40;
+        std::string text = words[random() % 8];
+        while (text.size() < width) text += std::string(" ") + words[random() % 8];
+        text.resize(width);
+        if (text.back() == ' ') text.back() = '9';
+        line += "( " + text + " ) ";
+    }
+    std::size_t texture = random() % 25;
+    for (std::size_t k = 0; k < texture; ++k) line += "abc 1-."[random() % 7];
+    int changes = random() % 3 == 0 ? 0 : static_cast<int>(random() % 3) + 1;
+    for (int c = 0; c < changes && line.size() > 1; ++c) {
+        std::size_t at = random() % line.size();
+        switch (random() % 4) {
+        case 0: line.insert(at, 1, "( )\t"[random() % 4]); break;
+        case 1: line.erase(at, 1); break;
+        case 2: line[at] = "( )\t!x"[random() % 6]; break;
+        default: line.resize(at); break;
+        }
+    }
+    return line;
+}
+
+TEST(triangle_text, both_ways_agree_with_the_steps_on_editor_lines_of_any_width) {
+    std::mt19937_64 random(11);
+    long count = random_count(150000);
+    for (long n = 0; n < count; ++n) {
+        std::string line = n % 2 ? editor_line_of_any_width(random) : editor_line(random);
+        std::optional<std::string> expected = step_by_step(line);
+        ASSERT_EQ(text_by(text_way::sse2, line), expected) << visible_bytes(line);
+        ASSERT_EQ(text_by(text_way::bytewise, line), expected) << visible_bytes(line);
+    }
+}
+
+TEST(triangle_text, both_ways_agree_with_the_steps_on_random_lines) {
+    const std::string alphabet = "((   )))-12\tx";
+    std::mt19937 random(13);
+    for (int n = 0; n < 50000; ++n) {
+        std::string line = "(";
+        std::size_t length = random() % 140;
+        while (line.size() < length) line += alphabet[random() % alphabet.size()];
+        std::optional<std::string> expected = step_by_step(line);
+        ASSERT_EQ(text_by(text_way::sse2, line), expected) << visible_bytes(line);
+        ASSERT_EQ(text_by(text_way::bytewise, line), expected) << visible_bytes(line);
+    }
+}
+
+// The layout's borders: every width of the three texts from 1 to 35 around the block size,
+// each with texture parts from none to 18 bytes, where the last block read meets the line's
+// end; and the third ")" as the line's last byte or the one before it.
+TEST(triangle_text, both_ways_agree_on_every_width_and_line_end) {
+    for (std::size_t width = 1; width <= 35; ++width) {
+        for (int which = 0; which < 3; ++which) {
+            std::string line;
+            for (int group = 0; group < 3; ++group) {
+                std::string text(group == which ? width : 5, '7');
+                for (std::size_t k = 1; k < text.size(); k += 3) text[k] = ' ';
+                if (text.back() == ' ') text.back() = '8';
+                line += "( " + text + " ) ";
+            }
+            for (std::size_t tail = 0; tail <= 18; ++tail) {
+                std::string whole = line + std::string(tail, 't');
+                for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+                    std::string cut_line = whole.substr(0, whole.size() - cut);
+                    std::optional<std::string> expected = step_by_step(cut_line);
+                    ASSERT_EQ(text_by(text_way::sse2, cut_line), expected)
+                        << visible_bytes(cut_line);
+                    ASSERT_EQ(text_by(text_way::bytewise, cut_line), expected)
+                        << visible_bytes(cut_line);
+                }
+            }
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -230,6 +233,61 @@ TEST_F(channels, the_file_system_is_called_once_per_2048_bytes) {
     EXPECT_EQ(file_read_calls - reads, blocks + 1); // one more finds the end
     EXPECT_EQ(file_write_calls - writes, blocks);
     EXPECT_EQ(read_file(out), bytes);
+}
+
+// Bytes made in place at output_room and counted with output_taken reach the file as the same
+// bytes given to write_channel would, with the same write calls: random sizes up to the room,
+// bytes past the counted ones scribbled over, and writes that end one byte before, at and one
+// byte after a 2048-byte border; every full block is written at once.
+TEST_F(channels, bytes_made_in_place_go_out_as_written_bytes) {
+    struct step {
+        std::size_t size; // the size of a write, or
+        bool to_border;   // writes up to the next border and past_border bytes more
+        int past_border;  // (-1, 0 or 1)
+    };
+    std::mt19937 random(17);
+    std::vector<step> steps;
+    for (int n = 0; n < 3000; ++n) steps.push_back({random() % (output_room_size + 1), false, 0});
+    for (int past : {-1, 0, 1, 0, 1, -1, 0}) steps.push_back({0, true, past});
+    auto write_all = [&](bool in_place, const std::string& path) {
+        std::mt19937 bytes_random(19);
+        std::int64_t writes = file_write_calls;
+        std::size_t total = 0, target = 0;
+        open_output(2, path);
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            std::size_t size = steps[k].size;
+            if (steps[k].to_border) {
+                if (target == 0) {
+                    target = (total / 2048 + 1) * 2048 + steps[k].past_border;
+                    if (target <= total) target += 2048;
+                }
+                size = std::min(target - total, output_room_size);
+                if (total + size < target)
+                    --k; // the rest in the next write
+                else
+                    target = 0;
+            }
+            std::string bytes;
+            for (std::size_t b = 0; b < size; ++b) bytes += static_cast<char>(bytes_random());
+            if (in_place && k % 3 != 0) {
+                char* room = output_room(2);
+                std::memset(room, '#', output_room_size); // may be overwritten past the count
+                std::memcpy(room, bytes.data(), size);
+                output_taken(2, size);
+            } else {
+                write_channel(2, bytes);
+            }
+            total += size;
+            EXPECT_EQ(size_of(path), static_cast<long long>(total / 2048 * 2048)) << "write " << k;
+        }
+        close_all();
+        return file_write_calls - writes;
+    };
+    std::string by_writes = folder.file("writes.out"), in_place = folder.file("in_place.out");
+    std::int64_t write_calls = write_all(false, by_writes);
+    EXPECT_EQ(write_all(true, in_place), write_calls);
+    EXPECT_EQ(read_file(in_place), read_file(by_writes));
+    EXPECT_GT(size_of(in_place), 100000);
 }
 
 TEST_F(channels, thirty_two_files_at_once) {
