@@ -25,11 +25,16 @@ struct conversion {
     const char* output_name;
 };
 
-// Real files whose output is several times the 2048-byte channel buffer.
+// Files whose output is several times the 2048-byte channel buffer: real ones, and one of
+// whole numbers made for it.
 std::vector<conversion> conversions() {
     return {
         {"tri2brush", tri2brush_program, std::string(corpus_dir) + "/raw/povlab_KNIGHT.RAW",
          "floor\n0 0 0 64 0 0 64 64 0\n", "knight.raw", "knight.raw\nn\nn\n", "knight.map"},
+        // Lines of whole numbers, which the plane writer makes in the channel's buffer.
+        {"tri2brush, whole numbers", tri2brush_program,
+         std::string(fixture_dir) + "/tri2brush/WHOLE.RAW", "floor\n0 0 0 64 0 0 64 64 0\n",
+         "whole.raw", "whole.raw\nn\nn\n", "whole.map"},
         {"brush2tri", brush2tri_program,
          std::string(corpus_dir) + "/map/hl_valve220_hl_currents.map",
          "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1 "

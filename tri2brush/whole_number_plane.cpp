@@ -9,7 +9,7 @@
 // The line begins with its field 0, a number, so it is a triangle line.
 #include "whole_number_plane.hpp"
 
-#include "console.hpp"
+#include "channels.hpp"
 #include "digit_runs.hpp"
 #include "program_state.hpp"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr print_target map_file = to_channel(2);
+constexpr int map_channel = 2;
 constexpr std::string_view texture_text = " ) sky1 0 0 0 1.000000 1.000000\r\n";
 // The same bytes and zeros after them, to copy in whole pieces.
 constexpr char texture_words[40] = " ) sky1 0 0 0 1.000000 1.000000\r\n";
@@ -32,8 +32,9 @@ constexpr std::size_t slack = 96;
 // Longer lines are left to the general steps; the channel's lines are never longer.
 constexpr std::size_t longest_line = 261;
 char padded_line[longest_line + slack];
-// The plane line: nine fields of at most seven bytes with the space after each, and the rest.
-char plane_text[128];
+// The plane line, at most 2 + 9 * 8 + 8 + 40 bytes with those written over, is made in the
+// channel's buffer.
+static_assert(2 + 9 * 8 + 8 + 40 <= output_room_size);
 
 // One field copied: where the next field begins, where the text goes on, and whether the
 // field is not of the shape taken.
@@ -76,11 +77,17 @@ inline field_copy copy_field(const char* p, char* out, bool even) {
 bool write_whole_number_plane(std::string_view line) {
     if (line.size() < 17 || line.size() > longest_line) return false; // 9 fields, 8 spaces
     bool even = make_even; // in a register: the stores below could change a global
-    std::memcpy(plane_text, "( ", 2);
     // The first field reads no more than the line's first eight bytes; a line of decimals is
     // turned away there, before the copy.
-    field_copy f = copy_field(line.data(), plane_text + 2, even);
+    char first_field[8];
+    field_copy f = copy_field(line.data(), first_field, even);
     if (f.refused) return false;
+    // The rest is made where the channel's next bytes go; a line turned away leaves there only
+    // bytes that are not counted.
+    char* text = output_room(map_channel);
+    std::memcpy(text, "( ", 2);
+    std::memcpy(text + 2, first_field, 8);
+    f.out = text + 2 + (f.out - first_field);
     char* padded = padded_line;
     std::memcpy(padded, line.data(), line.size());
     // Eight spaces at a time: the compiler may turn a memset of this size into a string
@@ -116,6 +123,6 @@ bool write_whole_number_plane(std::string_view line) {
     std::memcpy(f.out + 15, texture_words + 16, 16);
     std::memcpy(f.out + 31, texture_words + 32, 8);
     char* end = f.out - 1 + texture_text.size();
-    print_text(map_file, std::string_view(plane_text, static_cast<std::size_t>(end - plane_text)));
+    output_taken(map_channel, static_cast<std::size_t>(end - text));
     return true;
 }
