@@ -1,5 +1,6 @@
 #include "map_writer.hpp"
 
+#include "channels.hpp"
 #include "console.hpp"
 #include "coordinate_text.hpp"
 #include "number_text.hpp"
@@ -23,8 +24,10 @@ constexpr std::size_t plane_room = 9 * coordinate_room + 3 * 7 + texture_text.si
 // The line being written, with the room after it that the digits path looks at; it grows for a
 // longer line and is kept.
 std::vector<char> padded_line;
-// The plane line gathered for the channel.
-char plane_text[plane_room];
+// The plane line is made in the channel's buffer, from here on.
+constexpr int map_channel = 2;
+static_assert(plane_room <= output_room_size);
+char* plane_text = nullptr;
 // The text of one coordinate by the general steps.
 std::string coordinate_text;
 
@@ -34,14 +37,14 @@ char* put(char* out, std::string_view bytes) {
 }
 
 // The text of the coordinate of a field by the general steps, put at out in plane_text; gives
-// where it ends. Before a field that may be too large for a real, the plane text so far goes to
-// the channel, so that such a number stops the program with the line cut after the coordinates
-// before it, as when every piece is printed on its own.
+// where it ends. Before a field that may be too large for a real, the plane text so far is
+// counted as printed, so that such a number stops the program with the line cut after the
+// coordinates before it, as when every piece is printed on its own.
 char* general_coordinate_text(std::string_view field, char* out) {
     number_scan scan = scan_number(field);
     if (scan_value_may_overflow(scan)) {
-        print_text(map_file,
-                   std::string_view(plane_text, static_cast<std::size_t>(out - plane_text)));
+        output_taken(map_channel, static_cast<std::size_t>(out - plane_text));
+        plane_text = output_room(map_channel);
         out = plane_text;
     }
     coordinate_text.clear();
@@ -66,6 +69,8 @@ bool write_plane_of(std::string_view line, bool plain_first) {
     std::memset(padded + line.size(), ' ', line_slack);
     std::string_view text(padded, line.size());
 
+    // A line turned away leaves only uncounted bytes in the room.
+    plane_text = output_room(map_channel);
     char* out = plane_text;
     std::size_t next_field = 0;
     for (int corner = 0; corner < 3; ++corner) {
@@ -87,7 +92,7 @@ bool write_plane_of(std::string_view line, bool plain_first) {
         out = put(out, " ) ");
     }
     out = put(out, texture_text);
-    print_text(map_file, std::string_view(plane_text, static_cast<std::size_t>(out - plane_text)));
+    output_taken(map_channel, static_cast<std::size_t>(out - plane_text));
     return true;
 }
 
