@@ -190,6 +190,29 @@ TEST_P(conversion, writes_every_byte) {
 INSTANTIATE_TEST_SUITE_P(tri2brush, conversion, testing::ValuesIn(conversion_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A coordinate too large for a real after lines that fill the channel's buffer: the line is
+// cut after the coordinates before it wherever it lies, before, across or after the buffer's
+// 2048-byte boundary, after lines of whole numbers and after lines of decimals.
+TEST(an_overflowing_coordinate, cuts_its_line_wherever_it_lies_in_the_buffer) {
+    for (std::string_view line : {"2 -2 4 4 5 6 7 8 9", "1.5 -2.5 3.5 4 5 6 7 8 9"}) {
+        for (int count = 25; count < 45; ++count) {
+            std::string raw, map = header;
+            for (int i = 0; i < count; ++i) {
+                raw += std::string(line) + "\r\n";
+                map += plane("2 -2 4", "4 5 6", "7 8 9");
+            }
+            raw += "1.5 2.5 1E999 4 5 6 7 8 9\r\n";
+            temp_dir dir;
+            write_file(dir.file("ROOM.RAW"), raw);
+            run_result result = convert(dir, options::none);
+            EXPECT_EQ(result.exit_status, 2) << line << ", " << count;
+            EXPECT_EQ(result.errors, error_2);
+            EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))), visible_bytes(map + "( 2 2 "))
+                << line << ", " << count;
+        }
+    }
+}
+
 TEST(worked_example, both_options_n_gives_the_file_byte_for_byte) {
     temp_dir dir;
     std::filesystem::copy_file(std::string(examples_dir) + "/ROOM.RAW", dir.file("ROOM.RAW"));
