@@ -1,6 +1,6 @@
 // PLANE_TEXT_COUNT sets how many random editor lines the layout tests draw (default 50000, and
 // 150000 for the test of both ways):
-//   PLANE_TEXT_COUNT=5000000 build/obj/tests/brush2tri_plane_to_triangle_test
+//   PLANE_TEXT_COUNT=5000000 build/test/brush2tri_plane_to_triangle_test
 #include "plane_to_triangle.hpp"
 
 #include "brush2tri_run.hpp"

@@ -3,7 +3,8 @@
 //
 // NUMBER_FAST_COUNT sets how many random inputs each test draws (default 200000, sized for the
 // sanitizer build); an optimised build can run millions in a few seconds:
-//   NUMBER_FAST_COUNT=20000000 build/obj/tests/number_fast_test
+//   cmake -S . -B build/fast -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TESTS=ON
+//   cmake --build build/fast && NUMBER_FAST_COUNT=20000000 build/fast/number_fast_test
 #include "number_general.hpp"
 #include "number_text.hpp"
 

@@ -49,7 +49,7 @@ bool tool_exists(const std::string& name) {
         std::size_t end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
         std::string folder = folders.substr(start, end - start);
-        if (folder.empty()) folder = ".";
+        if (folder.empty()) folder.push_back('.'); // an empty entry is the current folder
         if (access((folder + "/" + name).c_str(), X_OK) == 0) return true;
         start = end + 1;
     }
