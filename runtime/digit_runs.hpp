@@ -1,9 +1,15 @@
-// Runs of digit characters measured eight bytes at a time, in plain 64-bit integer arithmetic.
+// Runs of digit characters measured eight bytes at a time, in plain 64-bit integer arithmetic,
+// and the digits among sixteen bytes marked at once, with SSE2 where the machine has it.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#define DIGIT_RUNS_SSE2
+#include <emmintrin.h>
+#endif
 
 // The eight bytes at p as one integer, the first byte lowest: the order in which the counts
 // below read them holds on little-endian machines.
@@ -18,14 +24,19 @@ constexpr std::uint64_t every_byte(std::uint8_t byte) {
     return 0x0101010101010101u * byte;
 }
 
-// The count of digit characters at the start of eight bytes, 0 to 8. A byte b is a digit when
-// b < 0x80 and 0x30 <= b <= 0x39: with its top bit cleared, adding 0x50 sets the top bit exactly
-// from 0x30 on and adding 0x46 exactly from 0x3A on, and no sum carries into the next byte.
-inline int digit_run(std::uint64_t bytes) {
+// The top bit of each byte set exactly where the byte is no digit, in every one of the eight. A
+// byte b is a digit when b < 0x80 and 0x30 <= b <= 0x39: with its top bit cleared, adding 0x50
+// sets the top bit exactly from 0x30 on and adding 0x46 exactly from 0x3A on, and no sum carries
+// into the next byte.
+inline std::uint64_t non_digit_flags(std::uint64_t bytes) {
     std::uint64_t low = bytes & every_byte(0x7F);
     std::uint64_t digits = (low + every_byte(0x50)) & ~(low + every_byte(0x46)) & ~bytes;
-    std::uint64_t others = ~digits & every_byte(0x80);
-    return std::countr_zero(others) / 8; // 8 when all are digits: countr_zero(0) is 64
+    return ~digits & every_byte(0x80);
+}
+
+// The count of digit characters at the start of eight bytes, 0 to 8.
+inline int digit_run(std::uint64_t bytes) {
+    return std::countr_zero(non_digit_flags(bytes)) / 8; // 8 when all are digits
 }
 
 // The top bit of each byte set where the byte is no digit, exactly so up to the first such
@@ -41,6 +52,37 @@ inline std::uint64_t first_non_digit_flags(std::uint64_t bytes) {
 // 7 digits: 0 to 7, and 7 for eight digits, so the byte after the count may be a digit.
 inline int short_digit_run(std::uint64_t bytes) {
     return std::countr_zero(first_non_digit_flags(bytes)) / 8;
+}
+
+// The top bits of the eight bytes as eight bits, byte i to bit i: the product of the byte's bit
+// 8i and the factor's bit 7 + 7(7 - i) lands at 56 + i, and no two products meet or carry.
+inline unsigned top_bits(std::uint64_t flags) {
+    return static_cast<unsigned>(((flags >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The sixteen bytes at p, bit i set where byte i is no digit, by 64-bit arithmetic.
+inline unsigned non_digit_mask_plain(const char* p) {
+    return top_bits(non_digit_flags(eight_bytes_at(p))) |
+           top_bits(non_digit_flags(eight_bytes_at(p + 8))) << 8;
+}
+
+#ifdef DIGIT_RUNS_SSE2
+// The same with SSE2: adding 0x46 takes the digits to 0x76 to 0x7F, the largest bytes as signed
+// numbers, and every other byte below 0x76.
+inline unsigned non_digit_mask_sse2(const char* p) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(0x46));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(0x76))));
+}
+#endif
+
+// The sixteen bytes at p, bit i set where byte i is no digit; the SSE2 way where there is one.
+inline unsigned non_digit_mask(const char* p) {
+#ifdef DIGIT_RUNS_SSE2
+    return non_digit_mask_sse2(p);
+#else
+    return non_digit_mask_plain(p);
+#endif
 }
 
 // Past the digits that begin at p, looking at no byte from end on.

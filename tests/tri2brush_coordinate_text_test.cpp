@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,7 +67,47 @@ bool must_be_taken(const std::string& field) {
     return true;
 }
 
+// What the short steps for rounded fields give for the field followed by a space and more of a
+// line, in storage that ends right after the sixteen bytes from the field's first digit or the
+// eight from the field's end, whichever lies further, so that the address checks of the test
+// build catch a byte read beyond them; "none" when the steps turn the field away.
+std::string text_by_the_short_steps(const std::string& field) {
+    std::string line = field + " 7 8";
+    std::size_t digits_at = !field.empty() && field[0] == '-' ? 1 : 0;
+    std::vector<char> storage(std::max({line.size(), digits_at + 16, field.size() + 8}), ' ');
+    std::copy(line.begin(), line.end(), storage.begin());
+    char out[32];
+    coordinate_piece piece = short_rounded_text(storage.data(), out, make_even);
+    if (!piece.text_end) return "none";
+    EXPECT_EQ(piece.field_end, storage.data() + field.size()) << "field [" << field << "]";
+    return std::string(out, piece.text_end);
+}
+
+// Whether the short steps must take the field: an optional "-", 1 to 11 whole digits without
+// a leading zero, an optional point and fraction digits, the space after them at most 15
+// bytes after the first digit.
+bool must_be_short(const std::string& field) {
+    std::size_t at = !field.empty() && field[0] == '-' ? 1 : 0;
+    std::size_t point = field.find('.');
+    std::string whole = field.substr(at, point == std::string::npos ? point : point - at);
+    std::string fraction = point == std::string::npos ? "" : field.substr(point + 1);
+    if (whole.empty() || whole.size() > 11 || whole[0] == '0') return false;
+    for (char c : whole + fraction)
+        if (c < '0' || c > '9') return false;
+    return field.size() - at <= 15;
+}
+
 void expect_same(const std::string& field, const char* setting_name) {
+    if (!keep_decimals) {
+        std::string by_short_steps = text_by_the_short_steps(field);
+        if (by_short_steps == "none") {
+            EXPECT_FALSE(must_be_short(field))
+                << "[" << field << "] turned away by the short steps, " << setting_name;
+        } else {
+            EXPECT_EQ(by_short_steps, text_by_the_steps(field))
+                << "[" << field << "], " << setting_name << ", short steps";
+        }
+    }
     for (bool in_full : {false, true}) {
         std::string by_digits = text_by_the_digits(field, in_full);
         if (by_digits == "none") {
@@ -224,6 +265,21 @@ TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_the_borders) 
     use_setting(option_settings[0]);
 }
 
+TEST(short_rounded_text, takes_the_fields_of_its_shape_and_leaves_the_others) {
+    for (const option_setting& s : {option_settings[0], option_settings[1]}) {
+        use_setting(s);
+        for (const char* field :
+             {"-2943.244298", "4096", "-1", "9.5", "2999.7", "99999999999.5", "-99999999999.9",
+              "1.2345678901234", "5.", "1234567.8901234", "-12345678901.25"})
+            EXPECT_NE(text_by_the_short_steps(field), "none") << field << ", " << s.name;
+        for (const char* field : {"0", "0.5", "-0.5", "007", "123456789012", "123456789012.5",
+                                  "1.23456789012345", "123456789012345", ".5", "-", "", "1e5",
+                                  "1.5.3", "1,5", "+5", "12\t3", "-2943.244298x"})
+            EXPECT_EQ(text_by_the_short_steps(field), "none") << field << ", " << s.name;
+    }
+    use_setting(option_settings[0]);
+}
+
 TEST(plain_coordinate_text, takes_the_common_fields_and_leaves_the_others) {
     use_setting(option_settings[0]);
     for (const char* field : {"0", "-4096", "12.5", "-2943.244298", "007", "99999999999.5"})
@@ -267,6 +323,43 @@ TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) 
             if (numeric_length(line) == 0 || trim_spaces(line) != line) continue;
             write_plane(line);
             expected += plane_by_the_steps(fields);
+        }
+        close_all();
+        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
+    }
+    use_setting(option_settings[0]);
+}
+
+// The writer takes the fields of the short shape one after the other and hands the first field
+// of another shape, and all after it, to the other steps: a line of short fields with another
+// field at each place, or ending there, or going on past nine fields.
+TEST(write_plane, goes_on_after_the_first_field_that_is_not_short) {
+    const std::vector<std::string> short_fields = {
+        "-2943.244298", "9.5", "2999.7", "-1.5", "4096", "99999999999.5", "8.500001", "-0.5"};
+    const std::vector<std::string> others = {
+        "0.5",    "007.5",        "1e5", "", "x", "-", "+2.5", "123456789012.5", "1.23456789012345",
+        "2.5\t3", "-2943.244298,"};
+    for (const option_setting& s : option_settings) {
+        use_setting(s);
+        temp_dir dir;
+        open_output(2, dir.file("OUT.MAP"));
+        std::string expected;
+        for (std::size_t at = 0; at < 10; ++at) {
+            for (std::size_t other = 0; other <= others.size(); ++other) {
+                std::vector<std::string> fields;
+                for (std::size_t k = 0; k < at; ++k)
+                    fields.push_back(short_fields[(k + other) % short_fields.size()]);
+                // Past the others: the line ends after the short fields.
+                if (other < others.size()) fields.push_back(others[other]);
+                for (std::size_t k = fields.size(); k < 11; ++k)
+                    fields.push_back(short_fields[k % short_fields.size()]);
+                if (other == others.size()) fields.resize(at);
+                std::string line;
+                for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? " " : "") + fields[k];
+                if (numeric_length(line) == 0 || trim_spaces(line) != line) continue;
+                write_plane(line);
+                expected += plane_by_the_steps(fields);
+            }
         }
         close_all();
         ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;

@@ -34,16 +34,9 @@ bool any_non_zero(const char* p, const char* end) {
 
 // Adds 1 to the count digits at out; false when that makes them more than 12.
 bool add_one(char* out, int& count) {
-    int i = count - 1;
-    while (i >= 0 && out[i] == '9') out[i--] = '0';
-    if (i >= 0) {
-        ++out[i];
-        return true;
-    }
-    // All were nines: one and as many zeros.
-    if (count == most_whole_digits) return false;
-    out[0] = '1';
-    out[count++] = '0';
+    int grown = add_one_past_nines(out, count);
+    if (grown > most_whole_digits) return false;
+    count = grown;
     return true;
 }
 
@@ -54,6 +47,19 @@ char* zero_text(char* out) {
 }
 
 } // namespace
+
+int add_one_past_nines(char* digits, int count) {
+    int i = count - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+        ++digits[i];
+        return count;
+    }
+    // All were nines: one and as many zeros.
+    digits[0] = '1';
+    digits[count] = '0';
+    return count + 1;
+}
 
 coordinate_piece plain_coordinate_text_in_full(const char* field, char* out) {
     const char* p = field;

@@ -11,8 +11,8 @@
 #include <cstring>
 
 // A line handed to plain_coordinate_text lies in storage that holds, right after the line, this
-// many more bytes, the first of them a space. The digits are looked at eight bytes at a time and
-// some bytes are copied sixteen at a time; nothing past the space is used.
+// many more bytes, the first of them a space. The digits are looked at and copied sixteen bytes at
+// a time; nothing past the space is used.
 inline constexpr std::size_t line_slack = 16;
 
 // Where the text of a coordinate ends in the output and where its field ends in the line.
@@ -31,6 +31,9 @@ static inline coordinate_piece plain_coordinate_text(const char* field, char* ou
 // The same for every plain field, by the rules below alone; plain_coordinate_text hands it the
 // fields that its few steps for the most common ones do not settle.
 coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
+// Adds 1 to the count digits at digits: the nines at the end become zeros and the digit before
+// them goes up by one; all nines give a 1 and one zero more. Gives the new count.
+int add_one_past_nines(char* digits, int count);
 
 // Why the digits give exactly what the general steps give. A plain field is an optional "-",
 // W >= 1 whole digits, optionally "." and F >= 0 fraction digits, W + F <= 15, and nothing more.
@@ -61,17 +64,23 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
 //   are left, as long as it is the plain form: D <= 12, that is at most 12 whole digits, and
 //   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
 
-// The fields of most RAW files, rounded or made even: no leading zero and fewer than eight
-// digits before and after the point; a carry past the last whole digit included. These are
-// settled here; the rest goes to plain_coordinate_text_in_full.
-static inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
-    if (keep_decimals) return plain_coordinate_text_in_full(field, out);
+// The fields of most RAW files, rounded to whole numbers (keep_decimals not set) and made even
+// when even is set: no leading zero, at most 11 digits before the point, and the digits, the
+// point and the space after them within the sixteen bytes from the first digit (so at most 14
+// digits); a carry past the last whole digit included. The sixteen bytes are looked at once: the
+// first byte that is no digit ends the whole digits, the second the fraction. For such a field
+// short_rounded_text writes what plain_coordinate_text writes, using at most 17 bytes at out and
+// reading no more than the sixteen bytes from the first digit and the eight from the field's
+// end on; for any other its text_end is null.
+static inline coordinate_piece short_rounded_text(const char* field, char* out, bool even) {
     bool negative = *field == '-';
     const char* whole = field + (negative ? 1 : 0);
-    // More than 7 digits count 7, and the digit after them sends the field on below.
-    int whole_count = short_digit_run(eight_bytes_at(whole));
+    // Bit 16 stands for the bytes after the sixteen: a count of 16 is a field too long here.
+    unsigned others = non_digit_mask(whole) | 1u << 16;
+    int whole_count = std::countr_zero(others);
     const char* end = whole + whole_count;
-    if (whole_count == 0 || *whole == '0') return plain_coordinate_text_in_full(field, out);
+    constexpr coordinate_piece refused{nullptr, nullptr};
+    if (static_cast<unsigned>(whole_count - 1) > 10 || *whole == '0') return refused;
     // The digits go after the room for a sign. Without a leading zero the number is at least 1;
     // it is 0 only where making even takes 1 down, and that is written "0" without a sign.
     char* digits = out + (negative ? 1 : 0);
@@ -79,43 +88,53 @@ static inline coordinate_piece plain_coordinate_text(const char* field, char* ou
     std::memcpy(digits, whole, 16);
     char last = whole[whole_count - 1];
     if (*end == '.') {
-        // Up by one from a first fraction digit above 5, or 5 with a non-zero digit after it
-        // (the fraction digits after the first, fewer than seven, compared with "0" all at
-        // once), or 5 alone on an odd number: the tie goes to the even one.
+        // The fraction ends at the second byte that is no digit; a count of 16 looks at the
+        // first digit, which is no space.
+        int end_count = std::countr_zero(others & (others - 1));
+        if (whole[end_count & 15] != ' ') return refused;
         const char* fraction = end + 1;
-        int fraction_count = short_digit_run(eight_bytes_at(fraction));
-        end = fraction + fraction_count;
-        if (*end != ' ') return plain_coordinate_text_in_full(field, out);
-        char first_fraction = fraction_count > 0 ? fraction[0] : '0';
+        end = whole + end_count;
+        // Up by one from a first fraction digit above 5, or 5 with a non-zero digit after it,
+        // or 5 alone on an odd number. Without fraction digits the space stands here, which
+        // is below "5".
+        char first_fraction = *fraction;
         bool up = first_fraction > '5';
         if (first_fraction == '5') {
-            std::uint64_t rest = eight_bytes_at(fraction + 1) ^ every_byte('0');
-            std::uint64_t rest_mask = (std::uint64_t{1} << (8 * (fraction_count - 1))) - 1;
-            up = (rest & rest_mask) != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
-        }
-        if (up && last == '9') {
-            // A carry: the nines at the end become zeros and the digit before them goes up by
-            // one; all nines give a 1 and one zero more. Eight digits at most, far below 10^12,
-            // ending in a 0, which making even keeps, and never zero.
-            int i = whole_count - 1;
-            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-            if (i >= 0) {
-                ++digits[i];
-            } else {
-                digits[0] = '1';
-                digits[whole_count++] = '0';
+            // The digits after the 5, at most 12, compared with "0" eight at a time; the second
+            // eight are read only when the first are all digits.
+            const char* rest = fraction + 1;
+            auto rest_count = static_cast<unsigned>(end - rest);
+            std::uint64_t first_eight = eight_bytes_at(rest) ^ every_byte('0');
+            if (rest_count < 8) first_eight &= (std::uint64_t{1} << (8 * rest_count)) - 1;
+            up = first_eight != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
+            if (rest_count > 8) {
+                std::uint64_t next_eight = eight_bytes_at(rest + 8) ^ every_byte('0');
+                up |= (next_eight & ((std::uint64_t{1} << (8 * (rest_count - 8))) - 1)) != 0;
             }
-            return {digits + whole_count, end};
         }
+        // A carry gives at most 12 digits, below 10^12, ending in a 0, which making even keeps,
+        // and never zero.
+        if (up && last == '9') return {digits + add_one_past_nines(digits, whole_count), end};
         last = static_cast<char>(last + (up ? 1 : 0));
     } else if (*end != ' ') {
-        return plain_coordinate_text_in_full(field, out);
+        return refused;
     }
-    if (make_even) last = static_cast<char>(last & ~1); // "0" is 0x30: odd digits go down one
+    if (even) {
+        last = static_cast<char>(last & ~1); // "0" is 0x30: odd digits go down one
+        if (whole_count == 1 && last == '0') {
+            out[0] = '0';
+            return {out + 1, end};
+        }
+    }
     digits[whole_count - 1] = last;
-    if (whole_count == 1 && last == '0') {
-        out[0] = '0';
-        return {out + 1, end};
-    }
     return {digits + whole_count, end};
+}
+
+// The short steps above where they apply, else every plain field by the full rules.
+static inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
+    if (!keep_decimals) {
+        coordinate_piece piece = short_rounded_text(field, out, make_even);
+        if (piece.text_end) return piece;
+    }
+    return plain_coordinate_text_in_full(field, out);
 }

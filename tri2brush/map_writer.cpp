@@ -57,6 +57,36 @@ char* general_coordinate_text(std::string_view field, char* out) {
     return put(out, coordinate_text);
 }
 
+// The bytes after coordinate n, for n from 0 to 7: a space, or after the last coordinate of a
+// corner the end of that corner and the start of the next.
+char* after_coordinate(char* out, int n) {
+    std::memcpy(out, " ) ( ", 5);
+    return out + (n == 2 || n == 5 ? 5 : 1);
+}
+
+// How far short_rounded_fields came: the count of coordinates written, where the next field
+// begins and where its text goes.
+struct rounded_walk {
+    int count;
+    const char* field;
+    char* out;
+};
+
+// The coordinates of the fields from field 0 at field on, each followed by what comes after it,
+// as long as they are of the shape that short_rounded_text settles; stops at the first that is
+// not, at the line's end, or after the ninth.
+rounded_walk short_rounded_fields(const char* field, const char* line_end, char* out, bool even) {
+    int n = 0;
+    for (; n < 9 && field < line_end; ++n) {
+        coordinate_piece piece = short_rounded_text(field, out, even);
+        if (!piece.text_end) break;
+        field = piece.field_end + 1;
+        out = piece.text_end;
+        if (n < 8) out = after_coordinate(out, n);
+    }
+    return {n, field, out};
+}
+
 // The plane line of a triangle line; when plain_first asks for it, only of a line whose field
 // 0 is plain, and false, with nothing written, for any other.
 bool write_plane_of(std::string_view line, bool plain_first) {
@@ -71,26 +101,31 @@ bool write_plane_of(std::string_view line, bool plain_first) {
 
     // A line turned away leaves only uncounted bytes in the room.
     plane_text = output_room(map_channel);
-    char* out = plane_text;
-    std::size_t next_field = 0;
-    for (int corner = 0; corner < 3; ++corner) {
-        out = put(out, "( ");
-        for (int axis = 0; axis < 3; ++axis) {
-            if (axis > 0) *out++ = ' ';
-            coordinate_piece piece{nullptr, nullptr};
-            if (next_field < line.size()) piece = plain_coordinate_text(padded + next_field, out);
-            if (plain_first && !piece.text_end && next_field == 0) return false;
-            if (piece.text_end) {
-                out = piece.text_end;
-                next_field = static_cast<std::size_t>(piece.field_end - padded) + 1;
-            } else {
-                field_walk walk = field_from(text, next_field);
-                next_field = walk.next;
-                out = general_coordinate_text(walk.field, out);
-            }
-        }
-        out = put(out, " ) ");
+    char* out = put(plane_text, "( ");
+    const char* field = padded;
+    int n = 0;
+    if (!keep_decimals) {
+        rounded_walk walk = short_rounded_fields(padded, padded + line.size(), out, make_even);
+        n = walk.count;
+        field = walk.field;
+        out = walk.out;
     }
+    auto next_field = static_cast<std::size_t>(field - padded);
+    for (; n < 9; ++n) {
+        coordinate_piece piece{nullptr, nullptr};
+        if (next_field < line.size()) piece = plain_coordinate_text(padded + next_field, out);
+        if (plain_first && !piece.text_end && n == 0) return false;
+        if (piece.text_end) {
+            out = piece.text_end;
+            next_field = static_cast<std::size_t>(piece.field_end - padded) + 1;
+        } else {
+            field_walk walk = field_from(text, next_field);
+            next_field = walk.next;
+            out = general_coordinate_text(walk.field, out);
+        }
+        if (n < 8) out = after_coordinate(out, n);
+    }
+    out = put(out, " ) ");
     out = put(out, texture_text);
     output_taken(map_channel, static_cast<std::size_t>(out - plane_text));
     return true;
