@@ -304,6 +304,16 @@ std::string plane_by_the_steps(const std::vector<std::string>& fields) {
     return text + "sky1 0 0 0 1.000000 1.000000\r\n";
 }
 
+// The line of the fields, one space apart, through write_plane, and its plane line by the
+// general steps after expected; a line that is no trimmed triangle line is left out.
+void write_line_of(const std::vector<std::string>& fields, std::string& expected) {
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? " " : "") + fields[k];
+    if (numeric_length(line) == 0 || trim_spaces(line) != line) return;
+    write_plane(line);
+    expected += plane_by_the_steps(fields);
+}
+
 TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) {
     std::vector<std::string> pool = border_fields();
     std::mt19937_64 random(4002);
@@ -318,11 +328,7 @@ TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) 
             for (std::size_t k = 0; k < count; ++k)
                 fields.push_back(random() % 2 ? pool[random() % pool.size()]
                                               : random_field(random));
-            std::string line;
-            for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? " " : "") + fields[k];
-            if (numeric_length(line) == 0 || trim_spaces(line) != line) continue;
-            write_plane(line);
-            expected += plane_by_the_steps(fields);
+            write_line_of(fields, expected);
         }
         close_all();
         ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
@@ -354,11 +360,7 @@ TEST(write_plane, goes_on_after_the_first_field_that_is_not_short) {
                 for (std::size_t k = fields.size(); k < 11; ++k)
                     fields.push_back(short_fields[k % short_fields.size()]);
                 if (other == others.size()) fields.resize(at);
-                std::string line;
-                for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? " " : "") + fields[k];
-                if (numeric_length(line) == 0 || trim_spaces(line) != line) continue;
-                write_plane(line);
-                expected += plane_by_the_steps(fields);
+                write_line_of(fields, expected);
             }
         }
         close_all();
