@@ -3,6 +3,7 @@
 // one coordinate at a time.
 #include "channels.hpp"
 #include "console.hpp"
+#include "coordinate_steps.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "program_state.hpp"
@@ -89,9 +90,8 @@ TEST(field_walk, gives_the_fields_of_the_counting_steps) {
 
 TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
     std::mt19937 random(2202);
-    for (int setting = 0; setting < 3; ++setting) {
-        make_even = setting == 1;
-        keep_decimals = setting == 2;
+    for (const option_setting& setting : option_settings) {
+        use_setting(setting);
         temp_dir dir;
         open_output(2, dir.file("OUT.MAP"));
         std::string expected;
@@ -102,7 +102,7 @@ TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
             expected += plane_by_the_steps(line);
         }
         close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << "setting " << setting;
+        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << setting.name;
     }
     make_even = false;
     keep_decimals = false;
@@ -113,9 +113,8 @@ TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
 // nine plain numbers must be taken.
 TEST(write_plain_plane, gives_the_plane_line_of_the_steps_or_writes_nothing) {
     std::mt19937 random(2203);
-    for (int setting = 0; setting < 3; ++setting) {
-        make_even = setting == 1;
-        keep_decimals = setting == 2;
+    for (const option_setting& setting : option_settings) {
+        use_setting(setting);
         temp_dir dir;
         open_output(2, dir.file("OUT.MAP"));
         std::string expected;
@@ -132,7 +131,7 @@ TEST(write_plain_plane, gives_the_plane_line_of_the_steps_or_writes_nothing) {
             expected += plane_by_the_steps(line);
         }
         close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << "setting " << setting;
+        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << setting.name;
     }
     make_even = false;
     keep_decimals = false;
