@@ -23,6 +23,7 @@ int terminal_width();
 // True once after the program went on from a stop while the terminal was in raw mode: the
 // modes are set again by then, and what the terminal shows must be drawn anew.
 bool terminal_take_resume();
-// Installs handlers of the fatal signals that restore the terminal and then let the program die
-// of the signal as usual. Signals that are ignored or taken by someone else are left alone.
+// Installs handlers of every signal whose default ends the program (the real-time ones too):
+// they restore the terminal and then let the program die of the signal as usual. Signals that
+// are ignored or taken by someone else are left alone.
 void terminal_watch_signals();

@@ -1,5 +1,6 @@
 // The line editor driven through a pseudo-terminal: the bytes a terminal sends for each key,
 // and the line each sequence of keys gives.
+#include "ending_signals.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
@@ -356,7 +357,7 @@ TEST(EditLine, CtrlCAndSigintDoNotStopIt) {
 }
 
 TEST(EditLine, FatalSignalsRestoreTheTerminalFirst) {
-    for (int number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int number : ending_signals()) {
         SCOPED_TRACE(strsignal(number));
         temp_dir folder;
         pty_program run;
