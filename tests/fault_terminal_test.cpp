@@ -131,6 +131,7 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
         const char* what;
         std::string text;
         std::vector<std::string> keys = {}; // tmux key names, sent after the text
+        bool nothing_left = false;          // the line ends empty: the program quits quietly
     };
     const typing typings[] = {
         // Far more than a line holds, at once.
@@ -141,9 +142,12 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
                                                "c\x1c"
                                                "d\x13"
                                                "e\x11"},
+        // Every byte belongs to a sequence, the string ones whole, so the line stays empty.
         {"broken and unknown escape sequences",
          "\x1b[\x1b[9999999999999~\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16X\x1bO\x1b[?25l"
-         "\x1b]0;title\x07\x1bP"},
+         "\x1b]0;title\x07\x1bP",
+         {},
+         true},
         {"UTF-8 cut short and bytes that are not UTF-8", "\xC3(\xE2\x96\xFF\xFE\xF4\x90\x80\x80"},
         {"NUL, other control keys and special keys",
          "a",
@@ -158,7 +162,8 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
         tmux_send_text(session, t.text);
         if (!t.keys.empty()) tmux_send_keys(session, t.keys);
         tmux_send_keys(session, {"Enter"});
-        ASSERT_TRUE(tmux_wait_for_text(session, " No input file.")) << tmux_capture(session);
+        std::string end = t.nothing_left ? " Input MAP file:\nstatus=0" : " No input file.";
+        ASSERT_TRUE(tmux_wait_for_text(session, end)) << tmux_capture(session);
         expect_end_and_terminal_back(session, 0);
         EXPECT_EQ(made_files(folder), std::vector<std::string>{});
     }
