@@ -236,6 +236,7 @@ int read_key() {
     if (b == '\r' || b == '\n') return key_enter;
     if (b == 0x7F || b == 0x08) return key_backspace;
     if (b == 0x1B) return read_escape();
+    if (b == '\t') return key_tab;
     if (b < 0x20) return key_ignored;
     if (b < 0x80) return b;
     return typed_character(b);
