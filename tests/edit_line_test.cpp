@@ -13,6 +13,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,6 +58,8 @@ void start(pty_program& run, const temp_dir& folder, const std::vector<std::stri
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         if (ignore_hangup) signal(SIGHUP, SIG_IGN);
+        // File names typed are looked for in the test's folder.
+        if (chdir(folder.path.c_str()) != 0) _exit(126);
         execv(console_driver, argv.data());
         _exit(127);
     }
@@ -330,6 +333,51 @@ TEST(EditLine, AKeyTypedSoonAfterAltWithTheLetterOfAStringCounts) {
         ASSERT_EQ(write(run.master, "ab\r", 3), 3);
         wait_for_end(run);
         EXPECT_EQ(read_file(run.report_path), "line " + hex_text("ab") + "\n");
+        finish(run);
+    }
+}
+
+TEST(EditLine, TabCompletesAFileNameAndBeepsWhenItAddsNothing) {
+    struct tab_case {
+        const char* what;
+        std::vector<key_press> keys;
+        std::string answer;
+        bool beep;
+        std::string shown = ""; // bytes the screen must have got
+        const char* operation = "fileanswer";
+    };
+    const std::string tab = "\t";
+    const tab_case cases[] = {
+        {"one candidate", join({text_keys("level."), key(tab)}), "level.map", false},
+        {"a folder", join({text_keys("levels"), key(tab)}), "levels/", false},
+        {"their common part", join({text_keys("l"), key(tab)}), "level", false},
+        {"nothing more to add", join({text_keys("level"), key(tab)}), "level", true},
+        {"no candidate", join({text_keys("x"), key(tab)}), "x", true},
+        // The line is drawn once more without its highlight, the names go under it, and the
+        // prompt and the line come again (the terminal makes each LF a CR LF).
+        {"the listing on the next Tab",
+         join({text_keys("level"), key(tab), {{tab, 2}}, text_keys("2")}), "level2", true,
+         "\x1b[Jlevel\r\r\nlevel.map   Level2.MAP  levels/\r\r\n> \r\x1b[2C\x1b[Jlevel\x1b[7m "
+         "\x1b[27m"},
+        {"in the middle of the line", join({text_keys("level."), key("\x1b[D"), key(tab)}),
+         "level.", false},
+        {"an answer that is no file name", join({text_keys("l"), key(tab), key(tab)}), "l", false,
+         "", "answer"},
+    };
+    for (const tab_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir folder;
+        write_file(folder.file("level.map"), "{\n}\n");
+        write_file(folder.file("Level2.MAP"), "{\n}\n");
+        ASSERT_EQ(mkdir(folder.file("levels").c_str(), 0755), 0);
+        pty_program run;
+        start_editing(run, folder, {"print", "> ", c.operation});
+        type_keys(run, c.keys);
+        ASSERT_EQ(write(run.master, "\r", 1), 1);
+        wait_for_end(run);
+        EXPECT_EQ(read_file(run.report_path), "answer " + hex_text(c.answer) + "\n");
+        EXPECT_EQ(run.output.find('\a') != std::string::npos, c.beep) << visible_bytes(run.output);
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << visible_bytes(run.output);
         finish(run);
     }
 }
