@@ -10,7 +10,7 @@ std::string raw_file_name;
 
 bool brush2tri_dialogue() {
     print_text(screen, " Input MAP file: ");
-    map_file_name = trim_spaces(upper_case(input_answer()));
+    map_file_name = trim_spaces(upper_case(input_file_answer()));
     if (map_file_name.empty()) return false;
 
     // A name that exists as typed is never extended.

@@ -121,20 +121,34 @@ answer_split split_answer(std::string_view line) {
     return split;
 }
 
-std::string input_answer() {
+namespace {
+
+// The next answer, from the text left over or a line typed anew; file_name lets Tab complete
+// names while the line is typed.
+std::string next_answer(bool file_name) {
     std::string line;
     if (!pending_answer_text.empty())
         line = pending_answer_text;
     else
-        line = edit_line(255);
+        line = edit_line(255, file_name);
     answer_split split = split_answer(line);
     pending_answer_text = split.pending;
     return split.answer;
 }
 
-std::string edit_line(int max_length) {
+} // namespace
+
+std::string input_answer() {
+    return next_answer(false);
+}
+
+std::string input_file_answer() {
+    return next_answer(true);
+}
+
+std::string edit_line(int max_length, bool complete_names) {
     std::size_t limit = static_cast<std::size_t>(std::clamp(max_length, 0, 255));
-    if (terminal_can_edit()) return terminal_edit_line(static_cast<int>(limit));
+    if (terminal_can_edit()) return terminal_edit_line(static_cast<int>(limit), complete_names);
     screen_flush();
     return read_answer_line(limit);
 }

@@ -31,8 +31,12 @@ struct answer_split {
 answer_split split_answer(std::string_view line);
 // The next answer: the text left from the last line if any, else a newly typed line; split.
 std::string input_answer();
-// Lets the user type one line of at most max_length bytes and returns it.
-std::string edit_line(int max_length);
+// The same for a question that asks for a file name: at a terminal, Tab completes the name
+// typed at the end of the line.
+std::string input_file_answer();
+// Lets the user type one line of at most max_length bytes and returns it; with complete_names,
+// Tab completes a file name at a terminal.
+std::string edit_line(int max_length, bool complete_names);
 
 // True when at least one ordinary file matches name; * and ? are wildcards in its last part.
 bool file_exists(std::string_view name);

@@ -122,7 +122,22 @@ bool terminal_take_resume() {
 }
 
 void terminal_watch_signals() {
-    for (int number : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+    // Every signal whose default action ends the process. INT, PIPE and XFSZ are not among them:
+    // the program ignores those before it gets here, so that Ctrl+C, a closed screen pipe and a
+    // file size limit never end it.
+    const int ending[] = {
+        SIGTERM,   SIGHUP,  SIGQUIT, SIGABRT, SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL, SIGTRAP,
+        SIGSYS,    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+        SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+        SIGSTKFLT,
+#endif
+    };
+    for (int number : ending) take_signal(number, on_fatal_signal, SA_RESETHAND);
+    // The real-time signals end the process too; those below SIGRTMIN belong to the C library.
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
         take_signal(number, on_fatal_signal, SA_RESETHAND);
     take_signal(SIGTSTP, on_stop_signal, 0);
     take_signal(SIGCONT, on_continue_signal, 0);

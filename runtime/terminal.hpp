@@ -7,8 +7,9 @@
 // True when the line editor can work: standard input and standard output are terminals.
 bool terminal_can_edit();
 // Edits one line of at most max_length bytes in place after the prompt; the terminal is in raw
-// mode only while it runs.
-std::string terminal_edit_line(int max_length);
+// mode only while it runs. With complete_names, Tab at the end of the line completes the file
+// name typed there; else Tab is ignored like other control keys.
+std::string terminal_edit_line(int max_length, bool complete_names);
 
 // Puts the terminal into raw mode: no echo, no line editing, no signals from keys, no flow
 // control, CR and LF kept apart.
@@ -23,6 +24,7 @@ int terminal_width();
 // True once after the program went on from a stop while the terminal was in raw mode: the
 // modes are set again by then, and what the terminal shows must be drawn anew.
 bool terminal_take_resume();
-// Installs handlers of the fatal signals that restore the terminal and then let the program die
-// of the signal as usual. Signals that are ignored or taken by someone else are left alone.
+// Installs handlers of every signal whose default ends the program (the real-time ones too):
+// they restore the terminal and then let the program die of the signal as usual. Signals that
+// are ignored or taken by someone else are left alone.
 void terminal_watch_signals();

@@ -2,12 +2,14 @@
 // terminal's width, with the character at the editing position in reverse video. The real
 // cursor is hidden while editing; the highlight stands in for it.
 #include "cp437.hpp"
+#include "name_completion.hpp"
 #include "screen.hpp"
 #include "terminal.hpp"
 #include "terminal_keys.hpp"
 
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -58,13 +60,25 @@ void begin_drawing() {
     if (start_column == 0 && screen_column() > 0) screen_control("\r\n");
 }
 
+// Shows the names under the line, then the prompt and the line again below them, as a shell
+// does.
+void list_names(const std::string& line, const std::vector<std::string>& names) {
+    draw(line, line.size(), false);
+    std::string out = "\r\n";
+    for (const std::string& row : listing_rows(names, terminal_width()))
+        out += cp437_screen_utf8(row) + "\r\n";
+    out += cp437_screen_utf8(screen_row_text());
+    screen_control(out);
+    begin_drawing();
+}
+
 } // namespace
 
 bool terminal_can_edit() {
     return isatty(0) && isatty(1);
 }
 
-std::string terminal_edit_line(int max_length) {
+std::string terminal_edit_line(int max_length, bool complete_names) {
     std::size_t limit = max_length > 0 ? static_cast<std::size_t>(max_length) : 0;
     terminal_enter_raw();
     begin_drawing();
@@ -73,6 +87,8 @@ std::string terminal_edit_line(int max_length) {
 
     std::string line;
     std::size_t position = 0;
+    // The last key was a Tab that added nothing: the next Tab lists the names instead.
+    bool tab_added_nothing = false;
     draw(line, position, true);
     screen_flush();
     for (;;) {
@@ -84,7 +100,20 @@ std::string terminal_edit_line(int max_length) {
             position = 0;
             break;
         }
+        bool listing_asked = tab_added_nothing;
+        tab_added_nothing = false;
         switch (key) {
+        case key_tab: {
+            // Only the name at the end of the line is completed; elsewhere Tab does nothing.
+            if (!complete_names || position != line.size()) break;
+            completion done = complete_name(line, limit, listing_asked);
+            if (done.beep) screen_control("\a");
+            tab_added_nothing = done.line == line;
+            if (!done.listed.empty()) list_names(line, done.listed);
+            line = done.line;
+            position = line.size();
+            break;
+        }
         case key_resumed:
             // Whatever the shell wrote meanwhile stays; the prompt and the line come again on
             // the row where the cursor is now.

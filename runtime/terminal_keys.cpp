@@ -19,17 +19,19 @@ constexpr int timed_out = -1;
 constexpr int input_gone = -2;
 constexpr int resumed = -3;
 
-// A byte read too far, to be read again; and code page 437 bytes still to hand out.
-int unread_byte = -1;
+constexpr std::size_t npos = std::string::npos;
+
+// Bytes read too far, to be read again first; and code page 437 bytes still to hand out.
+std::string unread_bytes;
 std::string typed_bytes;
 // A stop and continue came while waiting; the next key reports it.
 bool resume_seen = false;
 
 // The next byte of standard input; timed_out after wait_ms (never when wait_ms is -1).
 int read_byte(int wait_ms) {
-    if (unread_byte >= 0) {
-        int b = unread_byte;
-        unread_byte = -1;
+    if (!unread_bytes.empty()) {
+        int b = static_cast<unsigned char>(unread_bytes[0]);
+        unread_bytes.erase(0, 1);
         return b;
     }
     for (;;) {
@@ -47,6 +49,11 @@ int read_byte(int wait_ms) {
         if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         return input_gone;
     }
+}
+
+// Puts a byte back in front of what is still to be read; nothing for a wait that gave no byte.
+void read_again(int b) {
+    if (b >= 0) unread_bytes.insert(unread_bytes.begin(), static_cast<char>(b));
 }
 
 bool is_continuation(int b) {
@@ -69,7 +76,7 @@ int typed_character(int lead) {
     for (int k = utf8_length(lead); k > 1; --k) {
         int b = read_byte(sequence_wait_ms);
         if (!is_continuation(b)) {
-            if (b >= 0) unread_byte = b;
+            read_again(b);
             break;
         }
         utf8 += static_cast<char>(b);
@@ -105,6 +112,14 @@ int key_of_tilde(int number) {
     }
 }
 
+// An X10 mouse report after its ESC [ M: three bytes of any value (button, column, row), each
+// awaited as long as a byte of a sequence, so that a report cut short takes no key typed later.
+int skip_mouse_report() {
+    for (int k = 0; k < 3; ++k)
+        if (read_byte(sequence_wait_ms) < 0) break;
+    return key_ignored;
+}
+
 // After ESC [ or ESC O: parameter bytes, intermediate bytes, one final byte. The first number
 // of the parameters picks the key of a "~" sequence; the others (modifiers) do not matter.
 int read_sequence(bool after_bracket) {
@@ -114,21 +129,26 @@ int read_sequence(bool after_bracket) {
         read_byte(sequence_wait_ms);
         return key_ignored;
     }
+    if (after_bracket && b == 'M') return skip_mouse_report();
     std::string parameters;
     while (b >= 0x30 && b <= 0x3F) {
         parameters += static_cast<char>(b);
         b = read_byte(sequence_wait_ms);
     }
-    // rxvt ends shifted keys with "$" (ESC [ 3 $), which would otherwise begin an intermediate.
-    if (b == '$' && !parameters.empty()) return key_ignored;
-    while (b >= 0x20 && b <= 0x2F) b = read_byte(sequence_wait_ms);
+    // rxvt ends shifted keys with "$" after a plain number (ESC [ 3 $). After other parameters
+    // it is an intermediate byte, as in a terminal's reply ESC [ ? 2004 ; 2 $ y.
+    if (b == '$' && !parameters.empty() && parameters.find_first_not_of("0123456789") == npos)
+        return key_ignored;
+    bool intermediates = false;
+    for (; b >= 0x20 && b <= 0x2F; b = read_byte(sequence_wait_ms)) intermediates = true;
     if (b < 0x40 || b > 0x7E) {
         // Broken off: the sequence is dropped, a key that came instead is read again.
-        if (b >= 0) unread_byte = b;
+        read_again(b);
         return key_ignored;
     }
+    // Keys have neither private parameters nor intermediate bytes; replies and reports do.
     bool private_parameters = !parameters.empty() && parameters[0] >= 0x3C;
-    if (private_parameters) return key_ignored;
+    if (private_parameters || intermediates) return key_ignored;
     if (b == '~') {
         if (!after_bracket) return key_ignored;
         int number = 0;
@@ -142,21 +162,56 @@ int read_sequence(bool after_bracket) {
     return key_of_final(b);
 }
 
+// ESC ] (operating system command), ESC P (device control string), ESC _ (application program
+// command), ESC ^ (privacy message) and ESC X (start of string) begin a string that ends at BEL
+// or at ESC \; terminals send them as replies, colours and titles for instance.
+bool begins_string(int b) {
+    return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X';
+}
+
+// Swallows the rest of a string sequence. A reply comes in one piece, and its text is printable,
+// so the string is over also at a pause, and at a control byte or an ESC that does not begin
+// ESC \: that byte, or the ESC with the byte after it, is read again as the key it begins. So
+// Enter, Backspace and a key typed after a reply cut short are never lost.
+int skip_string() {
+    // Alt with ] P _ ^ or X sends the same two bytes as the start of a string; a reply's next
+    // byte comes with them, a key typed afterwards comes later.
+    int wait = esc_wait_ms;
+    for (;;) {
+        int b = read_byte(wait);
+        wait = sequence_wait_ms;
+        if (b < 0 || b == 0x07) return key_ignored;
+        if (b == 0x1B) {
+            // As after any ESC, a pause makes it the Esc key.
+            int next = read_byte(esc_wait_ms);
+            if (next == '\\') return key_ignored;
+            read_again(next);
+            read_again(b);
+            return key_ignored;
+        }
+        if (b < 0x20 || b == 0x7F) {
+            read_again(b);
+            return key_ignored;
+        }
+    }
+}
+
 int read_escape() {
     int b = read_byte(esc_wait_ms);
     if (b < 0) return key_escape;
     if (b == '[') return read_sequence(true);
     if (b == 'O') return read_sequence(false);
+    if (begins_string(b)) return skip_string();
     if (b == 0x1B) {
         // Esc pressed twice: this one is a key, the next begins anew.
-        unread_byte = b;
+        read_again(b);
         return key_escape;
     }
     // Alt with a key: swallowed with the whole character.
     for (int k = utf8_length(b); k > 1; --k) {
         int next = read_byte(sequence_wait_ms);
         if (!is_continuation(next)) {
-            if (next >= 0) unread_byte = next;
+            read_again(next);
             break;
         }
     }
@@ -181,6 +236,7 @@ int read_key() {
     if (b == '\r' || b == '\n') return key_enter;
     if (b == 0x7F || b == 0x08) return key_backspace;
     if (b == 0x1B) return read_escape();
+    if (b == '\t') return key_tab;
     if (b < 0x20) return key_ignored;
     if (b < 0x80) return b;
     return typed_character(b);

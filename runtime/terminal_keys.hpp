@@ -13,6 +13,7 @@ enum terminal_key {
     key_end,
     key_escape,
     key_insert,
+    key_tab,
     key_ignored,    // a control key, an unknown sequence, a character code page 437 lacks
     key_input_gone, // the terminal hung up or cannot be read
     key_resumed,    // the program went on after a stop: the line must be drawn anew

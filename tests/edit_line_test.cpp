@@ -1,5 +1,6 @@
 // The line editor driven through a pseudo-terminal: the bytes a terminal sends for each key,
 // and the line each sequence of keys gives.
+#include "ending_signals.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,6 +58,8 @@ void start(pty_program& run, const temp_dir& folder, const std::vector<std::stri
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         if (ignore_hangup) signal(SIGHUP, SIG_IGN);
+        // File names typed are looked for in the test's folder.
+        if (chdir(folder.path.c_str()) != 0) _exit(126);
         execv(console_driver, argv.data());
         _exit(127);
     }
@@ -239,6 +243,49 @@ TEST(EditLine, KeySequences) {
         {"a terminal's answer", join({text_keys("a"), key("\x1b[?1;2c"), text_keys("b")}), "ab"},
         {"a mouse report", join({text_keys("a"), key("\x1b[<0;12;3M"), text_keys("b")}), "ab"},
         {"rxvt Shift+Delete", join({text_keys("a"), key("\x1b[3$"), text_keys("b")}), "ab"},
+        // Replies and reports a terminal sends unasked, swallowed whole before "ab" is typed.
+        {"a colour reply ended by ESC \\",
+         join({key("\x1b]11;rgb:0000/0000/0000\x1b\\"), text_keys("ab")}), "ab"},
+        {"a title ended by BEL", join({key("\x1b]0;TITLE\x07"), text_keys("ab")}), "ab"},
+        {"a device control string ended by ESC \\",
+         join({key("\x1bP1$r0m\x1b\\"), text_keys("ab")}), "ab"},
+        {"a device control string ended by BEL",
+         join({key("\x1bP>|term 1.0\x07"), text_keys("ab")}), "ab"},
+        {"an application command ended by ESC \\",
+         join({key("\x1b_Gi=1;OK\x1b\\"), text_keys("ab")}), "ab"},
+        {"an application command ended by BEL", join({key("\x1b_Gi=1;OK\x07"), text_keys("ab")}),
+         "ab"},
+        {"a privacy message ended by ESC \\", join({key("\x1b^note\x1b\\"), text_keys("ab")}),
+         "ab"},
+        {"a privacy message ended by BEL", join({key("\x1b^note\x07"), text_keys("ab")}), "ab"},
+        {"a start of string ended by ESC \\", join({key("\x1bXtext\x1b\\"), text_keys("ab")}),
+         "ab"},
+        {"a start of string ended by BEL", join({key("\x1bXtext\x07"), text_keys("ab")}), "ab"},
+        {"a string holding UTF-8 and code page 437 letters",
+         join({key("\x1b]2;r\xc3\xa9sum\xc3\xa9 \xe2\x96\xa0\x07"), text_keys("ab")}), "ab"},
+        {"an X10 mouse report", join({key("\x1b[M !!"), text_keys("ab")}), "ab"},
+        {"an X10 mouse report far right", join({key("\x1b[M#\xff\xfe"), text_keys("ab")}), "ab"},
+        {"an SGR mouse press", join({key("\x1b[<64;300;200M"), text_keys("ab")}), "ab"},
+        {"an SGR mouse release", join({key("\x1b[<0;12;3m"), text_keys("ab")}), "ab"},
+        {"a mode report, private", join({key("\x1b[?2004;2$y"), text_keys("ab")}), "ab"},
+        {"a mode report", join({key("\x1b[4;2$y"), text_keys("ab")}), "ab"},
+        {"a sequence with a space before its final byte", join({key("\x1b[3 q"), text_keys("ab")}),
+         "ab"},
+        {"intermediates after an arrow's parameters",
+         join({text_keys("ab"), key("\x1b[1;5 D"), text_keys("x")}), "abx"},
+        // Cut off and then a pause: the letters typed after the pause arrive.
+        {"a title cut off", join({key("\x1b]0;TIT"), text_keys("ab")}), "ab"},
+        {"a device control string cut off", join({key("\x1bP1$r"), text_keys("ab")}), "ab"},
+        {"an X10 mouse report cut off", join({key("\x1b[M "), text_keys("ab")}), "ab"},
+        {"an SGR mouse report cut off", join({key("\x1b[<0;12"), text_keys("ab")}), "ab"},
+        {"a mode report cut off", join({key("\x1b[?2004;2$"), text_keys("ab")}), "ab"},
+        // A string ends at a key no string holds, and that key counts.
+        {"a string broken by Left",
+         join({text_keys("ab"), {{"\x1b]0;T\x1b[D", 2}}, text_keys("x")}), "axb"},
+        {"a string broken by Backspace", join({text_keys("ab"), {{"\x1b]0;T\x7f", 2}}}), "a"},
+        {"a string broken by Esc", join({text_keys("ab"), {{"\x1b_Gi=1\x1b", 2}}, text_keys("x")}),
+         "x"},
+        {"a string broken by Ctrl+X", join({{{"\x1bPq\x18", 2}}, text_keys("ab")}), "ab"},
         {"Insert: overwrite", join({abc, key("\x1b[H"), key("\x1b[2~"), text_keys("xy")}), "xyc"},
         {"overwrite appends at the end", join({text_keys("ab"), key("\x1b[2~"), text_keys("cd")}),
          "abcd"},
@@ -268,6 +315,69 @@ TEST(EditLine, KeySequences) {
         EXPECT_EQ(WEXITSTATUS(run.status), 0);
         EXPECT_EQ(read_file(run.report_path), "line " + hex_text(c.line) + "\n");
         expect_modes_restored(run);
+        finish(run);
+    }
+}
+
+TEST(EditLine, AKeyTypedSoonAfterAltWithTheLetterOfAStringCounts) {
+    // Alt with ] P _ ^ or X sends what begins a string sequence; a reply goes on at once, while
+    // a person's next key comes a moment later and must not be taken for the string.
+    for (const char* alt : {"\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX"}) {
+        SCOPED_TRACE(alt + 1);
+        temp_dir folder;
+        pty_program run;
+        start_editing(run, folder, {"print", "> ", "edit", "255"});
+        ASSERT_EQ(write(run.master, alt, 2), 2);
+        timespec pause{0, 200 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        ASSERT_EQ(write(run.master, "ab\r", 3), 3);
+        wait_for_end(run);
+        EXPECT_EQ(read_file(run.report_path), "line " + hex_text("ab") + "\n");
+        finish(run);
+    }
+}
+
+TEST(EditLine, TabCompletesAFileNameAndBeepsWhenItAddsNothing) {
+    struct tab_case {
+        const char* what;
+        std::vector<key_press> keys;
+        std::string answer;
+        bool beep;
+        std::string shown = ""; // bytes the screen must have got
+        const char* operation = "fileanswer";
+    };
+    const std::string tab = "\t";
+    const tab_case cases[] = {
+        {"one candidate", join({text_keys("level."), key(tab)}), "level.map", false},
+        {"a folder", join({text_keys("levels"), key(tab)}), "levels/", false},
+        {"their common part", join({text_keys("l"), key(tab)}), "level", false},
+        {"nothing more to add", join({text_keys("level"), key(tab)}), "level", true},
+        {"no candidate", join({text_keys("x"), key(tab)}), "x", true},
+        // The line is drawn once more without its highlight, the names go under it, and the
+        // prompt and the line come again (the terminal makes each LF a CR LF).
+        {"the listing on the next Tab",
+         join({text_keys("level"), key(tab), {{tab, 2}}, text_keys("2")}), "level2", true,
+         "\x1b[Jlevel\r\r\nlevel.map   Level2.MAP  levels/\r\r\n> \r\x1b[2C\x1b[Jlevel\x1b[7m "
+         "\x1b[27m"},
+        {"in the middle of the line", join({text_keys("level."), key("\x1b[D"), key(tab)}),
+         "level.", false},
+        {"an answer that is no file name", join({text_keys("l"), key(tab), key(tab)}), "l", false,
+         "", "answer"},
+    };
+    for (const tab_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir folder;
+        write_file(folder.file("level.map"), "{\n}\n");
+        write_file(folder.file("Level2.MAP"), "{\n}\n");
+        ASSERT_EQ(mkdir(folder.file("levels").c_str(), 0755), 0);
+        pty_program run;
+        start_editing(run, folder, {"print", "> ", c.operation});
+        type_keys(run, c.keys);
+        ASSERT_EQ(write(run.master, "\r", 1), 1);
+        wait_for_end(run);
+        EXPECT_EQ(read_file(run.report_path), "answer " + hex_text(c.answer) + "\n");
+        EXPECT_EQ(run.output.find('\a') != std::string::npos, c.beep) << visible_bytes(run.output);
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << visible_bytes(run.output);
         finish(run);
     }
 }
@@ -356,7 +466,7 @@ TEST(EditLine, CtrlCAndSigintDoNotStopIt) {
 }
 
 TEST(EditLine, FatalSignalsRestoreTheTerminalFirst) {
-    for (int number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int number : ending_signals()) {
         SCOPED_TRACE(strsignal(number));
         temp_dir folder;
         pty_program run;

@@ -2,6 +2,7 @@
 // signal that ends them, keys and pastes that no keyboard sends, a terminal resized under them.
 // Whatever happens, the shell finds its terminal in the modes it left it in, and no file has
 // been made.
+#include "ending_signals.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "tmux_session.hpp"
@@ -79,6 +80,29 @@ struct prompt_case {
     const char* prompt;
 };
 
+// The prompt is reached, "ab" typed, and the signal sent from outside: the program ends of the
+// signal, the terminal is back as the shell left it, and no file is made.
+void signal_at_prompt(const prompt_case& p, int number) {
+    SCOPED_TRACE(std::string(p.prompt) + strsignal(number));
+    temp_dir folder;
+    if (!p.input_name.empty()) write_file(folder.file(p.input_name), "floor\n1 2 3\n");
+    tmux_session session(command(p.program), 60, 14, folder.path);
+    for (const auto& [prompt, line] : p.before) {
+        ASSERT_TRUE(tmux_wait_for_text(session, shown(prompt))) << tmux_capture(session);
+        tmux_send_text(session, line);
+        tmux_send_keys(session, {"Enter"});
+    }
+    ASSERT_TRUE(tmux_wait_for_text(session, shown(p.prompt))) << tmux_capture(session);
+    tmux_send_text(session, "ab");
+    ASSERT_TRUE(tmux_wait_for_text(session, std::string(p.prompt) + "ab")) << tmux_capture(session);
+    ASSERT_TRUE(path_exists(folder.file("pid")));
+    ASSERT_EQ(kill(std::stoi(read_file(folder.file("pid"))), number), 0);
+    expect_end_and_terminal_back(session, 128 + number);
+    std::vector<std::string> expected;
+    if (!p.input_name.empty()) expected.push_back(p.input_name);
+    EXPECT_EQ(made_files(folder), expected);
+}
+
 TEST(TerminalFaults, SignalsWhileALineIsEdited) {
     const prompt_case prompts[] = {
         {tri2brush_program, "", {}, " Input RAW file: "},
@@ -89,29 +113,17 @@ TEST(TerminalFaults, SignalsWhileALineIsEdited) {
          "Keep decimal points? "},
         {brush2tri_program, "", {}, " Input MAP file: "},
     };
-    for (const prompt_case& p : prompts) {
-        for (int number : {SIGTERM, SIGHUP, SIGQUIT}) {
-            SCOPED_TRACE(std::string(p.prompt) + strsignal(number));
-            temp_dir folder;
-            if (!p.input_name.empty()) write_file(folder.file(p.input_name), "floor\n1 2 3\n");
-            tmux_session session(command(p.program), 60, 14, folder.path);
-            for (const auto& [prompt, line] : p.before) {
-                ASSERT_TRUE(tmux_wait_for_text(session, shown(prompt))) << tmux_capture(session);
-                tmux_send_text(session, line);
-                tmux_send_keys(session, {"Enter"});
-            }
-            ASSERT_TRUE(tmux_wait_for_text(session, shown(p.prompt))) << tmux_capture(session);
-            tmux_send_text(session, "ab");
-            ASSERT_TRUE(tmux_wait_for_text(session, std::string(p.prompt) + "ab"))
-                << tmux_capture(session);
-            ASSERT_TRUE(path_exists(folder.file("pid")));
-            ASSERT_EQ(kill(std::stoi(read_file(folder.file("pid"))), number), 0);
-            expect_end_and_terminal_back(session, 128 + number);
-            std::vector<std::string> expected;
-            if (!p.input_name.empty()) expected.push_back(p.input_name);
-            EXPECT_EQ(made_files(folder), expected);
-        }
-    }
+    for (const prompt_case& p : prompts)
+        for (int number : {SIGTERM, SIGHUP, SIGQUIT}) signal_at_prompt(p, number);
+}
+
+TEST(TerminalFaults, EverySignalThatEndsTheProgramAtTheFirstPrompt) {
+    const prompt_case prompts[] = {
+        {tri2brush_program, "", {}, " Input RAW file: "},
+        {brush2tri_program, "", {}, " Input MAP file: "},
+    };
+    for (const prompt_case& p : prompts)
+        for (int number : ending_signals()) signal_at_prompt(p, number);
 }
 
 TEST(TerminalFaults, KeysNoKeyboardSends) {
@@ -119,6 +131,7 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
         const char* what;
         std::string text;
         std::vector<std::string> keys = {}; // tmux key names, sent after the text
+        bool nothing_left = false;          // the line ends empty: the program quits quietly
     };
     const typing typings[] = {
         // Far more than a line holds, at once.
@@ -129,9 +142,12 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
                                                "c\x1c"
                                                "d\x13"
                                                "e\x11"},
+        // Every byte belongs to a sequence, the string ones whole, so the line stays empty.
         {"broken and unknown escape sequences",
          "\x1b[\x1b[9999999999999~\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16X\x1bO\x1b[?25l"
-         "\x1b]0;title\x07\x1bP"},
+         "\x1b]0;title\x07\x1bP",
+         {},
+         true},
         {"UTF-8 cut short and bytes that are not UTF-8", "\xC3(\xE2\x96\xFF\xFE\xF4\x90\x80\x80"},
         {"NUL, other control keys and special keys",
          "a",
@@ -146,7 +162,8 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
         tmux_send_text(session, t.text);
         if (!t.keys.empty()) tmux_send_keys(session, t.keys);
         tmux_send_keys(session, {"Enter"});
-        ASSERT_TRUE(tmux_wait_for_text(session, " No input file.")) << tmux_capture(session);
+        std::string end = t.nothing_left ? " Input MAP file:\nstatus=0" : " No input file.";
+        ASSERT_TRUE(tmux_wait_for_text(session, end)) << tmux_capture(session);
         expect_end_and_terminal_back(session, 0);
         EXPECT_EQ(made_files(folder), std::vector<std::string>{});
     }

@@ -16,7 +16,7 @@ bool answered_yes() {
 
 bool run_dialogue() {
     print_text(screen, " Input RAW file: ");
-    input_name = trim_spaces(upper_case(input_answer()));
+    input_name = trim_spaces(upper_case(input_file_answer()));
     if (input_name.empty()) return false;
 
     // ".RAW" is added only when the name as typed finds no file and the longer one does.

@@ -3,6 +3,7 @@
 //   print TEXT       print_text to the screen        line TEXT   print_line to the screen
 //   char N           print_char to the screen        answer      input_answer
 //   edit N           edit_line(N)                    error N     runtime_error(N)
+//   fileanswer       input_file_answer
 //   open N PATH      open_output on channel N        put N TEXT  print_text to channel N
 //   pidfile PATH     writes the process id there     end         end_program
 // TEXT may hold \xNN, \r, \n and \\ for bytes that a command line cannot carry well. Every
@@ -82,8 +83,10 @@ int main(int argc, char** argv) {
             ++i;
         } else if (op == "answer") {
             report("answer", input_answer());
+        } else if (op == "fileanswer") {
+            report("answer", input_file_answer());
         } else if (op == "edit") {
-            report("line", edit_line(std::atoi(arg)));
+            report("line", edit_line(std::atoi(arg), false));
             ++i;
         } else if (op == "error") {
             runtime_error(std::atoi(arg));

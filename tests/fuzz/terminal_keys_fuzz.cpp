@@ -4,6 +4,8 @@
 // Checked: every key is a code page 437 byte or a named key; there are never more keys than
 // bytes; the end of the input is reported and nothing is left over for the next input; and
 // plain typed text comes out byte for byte (printable ASCII as it is, UTF-8 as code page 437).
+// The input's printable bytes inside a string sequence, and its first three bytes as an X10 mouse
+// report, are swallowed whole: only the text typed after them is left.
 #include "cp437.hpp"
 #include "fuzz_stop.hpp"
 #include "terminal_keys.hpp"
@@ -35,11 +37,9 @@ bool plain_text(std::string_view bytes) {
     return true;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 60000) return 0; // more than the pipe holds
-    std::string_view bytes = as_text(data, size);
+// The text typed in the bytes: the code page 437 bytes among the keys read, with the checks that
+// hold for any input.
+std::string typed_text(std::string_view bytes) {
     type_into_standard_input(bytes);
     std::string text;
     std::size_t keys = 0;
@@ -48,11 +48,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (key == key_input_gone) break;
         FUZZ_CHECK(key >= 0 && key <= key_resumed && key != key_resumed);
         ++keys;
-        FUZZ_CHECK(keys <= size);
+        FUZZ_CHECK(keys <= bytes.size());
         if (key < 256) text += static_cast<char>(key);
     }
     // Nothing is kept back: the next read sees the end at once.
     FUZZ_CHECK(read_key() == key_input_gone);
+    return text;
+}
+
+// The bytes without the control bytes that end a string sequence early.
+std::string printable_part(std::string_view bytes) {
+    std::string out;
+    for (unsigned char b : bytes)
+        if (b >= 0x20 && b != 0x7F) out += static_cast<char>(b);
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 60000) return 0; // more than the pipe holds
+    std::string_view bytes = as_text(data, size);
+    std::string text = typed_text(bytes);
     if (plain_text(bytes)) FUZZ_CHECK(text == utf8_to_cp437(bytes));
+
+    // Whatever a string sequence holds, it is swallowed whole, and so are a mouse report's bytes.
+    const char* starts[] = {"\x1b]", "\x1bP", "\x1b_", "\x1b^", "\x1bX"};
+    const char* ends[] = {"\x07", "\x1b\\"};
+    std::string string_sequence =
+        std::string(starts[size % 5]) + printable_part(bytes) + ends[size / 5 % 2] + "ok";
+    FUZZ_CHECK(typed_text(string_sequence) == "ok");
+    if (size >= 3)
+        FUZZ_CHECK(typed_text("\x1b[M" + std::string(bytes.substr(0, 3)) + "ok") == "ok");
     return 0;
 }

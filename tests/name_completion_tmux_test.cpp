@@ -1,0 +1,208 @@
+// Tab at a real terminal (tmux): both programs in a folder of rooms, the name completed as it is
+// typed, the listing under the line, and Tab where no file name is asked for.
+#include "program_run.hpp"
+#include "test_files.hpp"
+#include "tmux_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// The program, then its exit status and whether the terminal's modes came back; then the shell
+// waits for Enter so that the pane can still be read.
+std::string command(const char* program) {
+    return "before=$(stty -g); '" + std::string(program) +
+           "'; echo \"status=$?\"; [ \"$before\" = \"$(stty -g)\" ] && echo 'modes kept'; "
+           "read finish";
+}
+
+std::vector<std::string> rows(const std::string& capture) {
+    std::vector<std::string> out;
+    std::istringstream in(capture);
+    for (std::string row; std::getline(in, row);) out.push_back(row);
+    return out;
+}
+
+// The first rows of the pane, as many as expected.
+std::vector<std::string> first_rows(const tmux_session& session, std::size_t count) {
+    std::vector<std::string> shown = rows(tmux_capture(session));
+    shown.resize(count);
+    return shown;
+}
+
+// Waits until the first rows of the pane are the expected ones; false after a minute.
+bool wait_for_rows(const tmux_session& session, const std::vector<std::string>& expected) {
+    double deadline = now_seconds() + 60;
+    while (first_rows(session, expected.size()) != expected) {
+        if (now_seconds() > deadline) return false;
+        timespec t{0, 50 * 1000 * 1000};
+        nanosleep(&t, nullptr);
+    }
+    return true;
+}
+
+// The folder of the tests: two rooms whose names differ in case, a folder of rooms and a hidden
+// room.
+void make_rooms(const temp_dir& folder) {
+    write_file(folder.file("room.raw"), "floor\n1 2 3 4 5 6 7 8 9\n");
+    write_file(folder.file("Room2.RAW"), "floor\n1 2 3 4 5 6 7 8 9\n");
+    ASSERT_EQ(mkdir(folder.file("rooms").c_str(), 0755), 0);
+    write_file(folder.file("rooms/inner.raw"), "floor\n1 2 3 4 5 6 7 8 9\n");
+    write_file(folder.file(".hidden.raw"), "floor\n1 2 3 4 5 6 7 8 9\n");
+}
+
+// Text typed as it is, or keys by their tmux names.
+struct typing {
+    std::string text;
+    std::vector<std::string> keys = {};
+};
+
+struct tab_case {
+    const char* what;
+    const char* program;
+    std::vector<typing> typed;      // at the first prompt
+    std::vector<std::string> shown; // the first rows of the pane afterwards
+    std::string after_enter;        // what the pane shows once Enter is pressed
+};
+
+const std::string prompt = " Input RAW file: ";
+const std::string listing = "room.raw   Room2.RAW  rooms/";
+
+TEST(name_completion_tmux, tab_at_the_file_name_prompt) {
+    const tab_case cases[] = {
+        {"one candidate completes",
+         tri2brush_program,
+         {{"room."}, {"", {"Tab"}}},
+         {prompt + "room.raw"},
+         "Make even?"},
+        {"several complete their common part",
+         tri2brush_program,
+         {{"r"}, {"", {"Tab"}}},
+         {prompt + "room"},
+         "Make even?"},
+        {"a second Tab lists them and draws the line again",
+         tri2brush_program,
+         {{"room"}, {"", {"Tab", "Tab"}}},
+         {prompt + "room", listing, prompt + "room", ""},
+         "Make even?"},
+        {"the listing comes on the Tab after the one that added nothing",
+         tri2brush_program,
+         {{"r"}, {"", {"Tab", "Tab", "Tab"}}},
+         {prompt + "room", listing, prompt + "room", ""},
+         "Make even?"},
+        {"typing goes on in the line drawn again",
+         tri2brush_program,
+         {{"room"}, {"", {"Tab", "Tab"}}, {"2"}, {"", {"Tab"}}},
+         {prompt + "room", listing, prompt + "room2.RAW", ""},
+         "Make even?"},
+        {"a folder, then a name inside it",
+         tri2brush_program,
+         {{"rooms"}, {"", {"Tab"}}, {"", {"Tab"}}},
+         {prompt + "rooms/inner.raw"},
+         "Make even?"},
+        {"a folder in another case",
+         tri2brush_program,
+         {{"ROOMS/I"}, {"", {"Tab"}}},
+         {prompt + "ROOMS/Inner.raw"},
+         "Make even?"},
+        {"a dot name when a dot is typed",
+         tri2brush_program,
+         {{".h"}, {"", {"Tab"}}},
+         {prompt + ".hidden.raw"},
+         "Make even?"},
+        // With .hidden.raw among them the names would share nothing.
+        {"no dot name otherwise",
+         tri2brush_program,
+         {{"", {"Tab"}}},
+         {prompt + "room"},
+         "Make even?"},
+        {"in another case than typed",
+         tri2brush_program,
+         {{"ROOM2"}, {"", {"Tab"}}},
+         {prompt + "ROOM2.RAW"},
+         "Make even?"},
+        {"the rest spelled as the file is",
+         tri2brush_program,
+         {{"rOOm."}, {"", {"Tab"}}},
+         {prompt + "rOOm.raw"},
+         "Make even?"},
+        // A key typed after the Tabs shows that they have been read.
+        {"Tab in the middle of the line does nothing",
+         tri2brush_program,
+         {{"room."}, {"", {"Left", "Tab", "Tab"}}, {"!"}},
+         {prompt + "room!.", ""},
+         "No input file."},
+        {"a comma stops completion",
+         tri2brush_program,
+         {{"y,room."}, {"", {"Tab", "Tab"}}, {"!"}},
+         {prompt + "y,room.!", ""},
+         "No input file."},
+        {"brush2tri completes as well",
+         brush2tri_program,
+         {{"lev"}, {"", {"Tab"}}},
+         {" Input MAP file: level.map"},
+         "Output RAW file: LEVEL.RAW"},
+    };
+    for (const tab_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir folder;
+        make_rooms(folder);
+        if (c.program == brush2tri_program) write_file(folder.file("level.map"), "{\n}\n");
+        tmux_session session(command(c.program), 60, 14, folder.path);
+        ASSERT_TRUE(tmux_wait_for_text(session, "file:")) << tmux_capture(session);
+        for (const typing& t : c.typed) {
+            if (!t.text.empty()) tmux_send_text(session, t.text);
+            if (!t.keys.empty()) tmux_send_keys(session, t.keys);
+        }
+        EXPECT_TRUE(wait_for_rows(session, c.shown)) << tmux_capture(session);
+        tmux_send_keys(session, {"Enter"});
+        EXPECT_TRUE(tmux_wait_for_text(session, c.after_enter)) << tmux_capture(session);
+    }
+}
+
+TEST(name_completion_tmux, a_completion_past_255_characters_beeps_and_changes_nothing) {
+    // A name of 204 characters after leading spaces: 51 spaces make exactly 255, 52 one more.
+    const std::string long_name = std::string(200, 'l') + ".raw";
+    for (int spaces : {51, 52}) {
+        SCOPED_TRACE(spaces);
+        temp_dir folder;
+        write_file(folder.file(long_name), "floor\n1 2 3 4 5 6 7 8 9\n");
+        tmux_session session(command(tri2brush_program), 60, 14, folder.path);
+        ASSERT_TRUE(tmux_wait_for_text(session, "file:")) << tmux_capture(session);
+        tmux_send_text(session, std::string(static_cast<std::size_t>(spaces), ' ') + "lll");
+        tmux_send_keys(session, {"Tab", "Enter"});
+        // The name is found only when it was completed.
+        EXPECT_TRUE(tmux_wait_for_text(session, spaces == 51 ? "Make even?" : "No input file."))
+            << tmux_capture(session);
+    }
+}
+
+TEST(name_completion_tmux, tab_at_the_option_questions_is_ignored) {
+    temp_dir folder;
+    make_rooms(folder);
+    tmux_session session(command(tri2brush_program), 60, 14, folder.path);
+    ASSERT_TRUE(tmux_wait_for_text(session, "file:")) << tmux_capture(session);
+    tmux_send_text(session, "room.raw");
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "Make even?")) << tmux_capture(session);
+    // Files beginning with "r" are there: a Tab that completed would show it.
+    tmux_send_keys(session, {"Tab", "Tab", "r", "Tab", "Tab", "!"});
+    ASSERT_TRUE(wait_for_rows(session, {prompt + "room.raw", "Make even? r!", ""}))
+        << tmux_capture(session);
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "Keep decimal points?")) << tmux_capture(session);
+    tmux_send_keys(session, {"Tab", "y", "Tab", "Tab", "Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "modes kept")) << tmux_capture(session);
+    EXPECT_TRUE(wait_for_rows(session, {prompt + "room.raw", "Make even? r!",
+                                        "Keep decimal points? y", "Output MAP file: ROOM.MAP",
+                                        "Converting...", "status=0", "modes kept"}))
+        << tmux_capture(session);
+    EXPECT_TRUE(path_exists(folder.file("room.map")));
+}
+
+} // namespace
