@@ -29,7 +29,8 @@ struct answer_split {
 };
 // Splits a typed line the way input_answer does, quotes and commas included.
 answer_split split_answer(std::string_view line);
-// The next answer: the text left from the last line if any, else a newly typed line; split.
+// The next answer: the text left from the last line if any, else the next answer line given as an
+// argument, else a newly typed line; split.
 std::string input_answer();
 // Lets the user type one line of at most max_length bytes and returns it.
 std::string edit_line(int max_length);
