@@ -6,10 +6,10 @@
 #include <vector>
 
 struct run_options {
-    std::string folder;                 // the current folder of the program
-    std::string input;                  // everything standard input holds
-    int timeout_seconds = 120;          // the program is killed after this long
-    long file_size_limit = -1;          // RLIMIT_FSIZE in bytes, or -1 for none
+    std::string folder;                      // the current folder of the program
+    std::string input;                       // everything standard input holds
+    int timeout_seconds = 120;               // the program is killed after this long
+    long file_size_limit = -1;               // RLIMIT_FSIZE in bytes, or -1 for none
     std::vector<std::string> arguments = {}; // the command line after the program's name
 };
 
