@@ -5,6 +5,7 @@
 #include "channels.hpp"
 #include "console.hpp"
 #include "map_lines.hpp"
+#include "progress.hpp"
 #include "strings.hpp"
 
 #include <string>
@@ -20,10 +21,12 @@ void brush2tri_conversion() {
     }
     open_output(raw_channel, raw_file_name);
     print_line(screen, "Converting...");
+    progress_start(map_channel);
     // The end test follows every interpretation, which may itself have read a line ahead.
     do {
         // The line as read_line gives it, seen where the channel holds it: nothing is copied.
         interpret_map_line(read_line_view(map_channel));
     } while (!end_of_file(map_channel));
+    progress_finish();
     close_all();
 }

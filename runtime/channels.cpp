@@ -3,6 +3,7 @@
 #include "console.hpp"
 #include "file_names.hpp"
 #include "files_io.hpp"
+#include "progress.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,6 +90,8 @@ bool refill(file_record& file) {
     long got = read_block(file.fd, file.buffer, buffer_size);
     if (got < 0) runtime_error(-13);
     file.count = static_cast<int>(got);
+    // A countdown, so that the progress line costs one subtraction a block.
+    if (--progress_blocks_left <= 0) progress_look();
     return got > 0;
 }
 

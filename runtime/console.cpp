@@ -1,7 +1,9 @@
 #include "console.hpp"
 
+#include "arguments.hpp"
 #include "channels.hpp"
 #include "cp437.hpp"
+#include "progress.hpp"
 #include "screen.hpp"
 #include "terminal.hpp"
 
@@ -75,6 +77,7 @@ void put(print_target target, std::string_view bytes) {
 // A program that leaves main without end_program still ends cleanly.
 void flush_at_exit() {
     screen_flush();
+    progress_finish();
     close_all();
     terminal_restore();
 }
@@ -127,10 +130,15 @@ namespace {
 // names while the line is typed.
 std::string next_answer(bool file_name) {
     std::string line;
-    if (!pending_answer_text.empty())
+    if (!pending_answer_text.empty()) {
         line = pending_answer_text;
-    else
+    } else if (next_argument_line(line)) {
+        // Shown after its prompt as a line from a pipe is.
+        screen_text(line);
+        screen_text("\r\n");
+    } else {
         line = edit_line(255, file_name);
+    }
     answer_split split = split_answer(line);
     pending_answer_text = split.pending;
     return split.answer;
@@ -172,6 +180,7 @@ void start_program() {
 
 void end_program() {
     screen_flush();
+    progress_finish();
     close_all();
     screen_flush();
     terminal_restore();
@@ -188,6 +197,8 @@ void runtime_error(int number) {
     }
     ++stopping;
     screen_flush();
+    // The message begins where the cursor stood before the progress line was drawn.
+    progress_finish();
     char message[] = "VORTALINE Runtime Error 0000";
     int magnitude = number < 0 ? -number : number;
     message[24] = number < 0 ? '-' : ' ';

@@ -29,7 +29,8 @@ struct answer_split {
 };
 // Splits a typed line the way input_answer does, quotes and commas included.
 answer_split split_answer(std::string_view line);
-// The next answer: the text left from the last line if any, else a newly typed line; split.
+// The next answer: the text left from the last line if any, else the next answer line given as an
+// argument, else a newly typed line; split.
 std::string input_answer();
 // The same for a question that asks for a file name: at a terminal, Tab completes the name
 // typed at the end of the line.

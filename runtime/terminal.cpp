@@ -1,5 +1,7 @@
 #include "terminal.hpp"
 
+#include "progress.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <sys/ioctl.h>
@@ -48,6 +50,9 @@ void take_terminal_again() {
 void on_stop_signal(int number) {
     int saved_errno = errno;
     bool was_raw = raw_mode_on, was_hidden = cursor_hidden;
+    // The shell writes on the terminal while the program is stopped; the line is drawn anew
+    // where the cursor stands when it goes on.
+    progress_erase_quietly();
     terminal_restore();
     // Stop as the default does; the program goes on here when it is continued.
     signal(number, SIG_DFL);
@@ -71,6 +76,7 @@ void on_continue_signal(int) {
 }
 
 void on_fatal_signal(int number) {
+    progress_erase_quietly();
     terminal_restore();
     // The handler was reset to the default on entry; the signal is blocked until we return,
     // so raising it here ends the program with it the usual way.

@@ -186,7 +186,11 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
                                              "244 (error -12,",
                                              "14 (error 14,",
                                              "8 (error 8,",
-                                             "Ctrl+C"};
+                                             "Ctrl+C",
+                                             "--help",
+                                             "--version",
+                                             "2 for a usage error",
+                                             "37 %"};
     struct page_case {
         const char* page;
         std::vector<std::string> texts;
@@ -194,8 +198,9 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
     const page_case cases[] = {
         {"tri2brush.1",
          {"Input RAW file:", "Make even?", "Keep decimal points?",
-          "Output MAP file:", "2 (error 2)"}},
-        {"brush2tri.1", {"Input MAP file:", "Output RAW file:"}},
+          "Output MAP file:", "2 (error 2)", "Try 'tri2brush --help'.", "tri2brush room n n"}},
+        {"brush2tri.1",
+         {"Input MAP file:", "Output RAW file:", "Try 'brush2tri --help'.", "brush2tri room"}},
     };
     temp_dir scratch;
     for (const page_case& c : cases) {
@@ -204,6 +209,18 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
         wanted.insert(wanted.end(), c.texts.begin(), c.texts.end());
         for (const std::string& t : wanted)
             EXPECT_NE(text.find(t), std::string::npos) << c.page << " lacks: " << t;
+    }
+}
+
+// The version in the pages' header is the one the programs print with --version.
+TEST(manual_pages, name_the_version_of_the_programs) {
+    for (const char* page : {"tri2brush.1", "brush2tri.1"}) {
+        std::string text = read_file(std::string(source_dir) + "/man/" + page);
+        std::size_t header = text.find("\n.TH ");
+        ASSERT_NE(header, std::string::npos) << page;
+        std::string line = text.substr(header + 1, text.find('\n', header + 1) - header - 1);
+        EXPECT_NE(line.find("\"tri2brush tools " PROGRAM_VERSION "\""), std::string::npos)
+            << page << ": " << line;
     }
 }
 

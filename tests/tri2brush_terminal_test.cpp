@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,11 +14,11 @@ using namespace std::string_literals;
 
 namespace {
 
-// The program in the folder, then what the shell sees afterwards; the shell then waits for
-// Enter so that the pane can still be read.
-std::string command() {
-    return "before=$(stty -g); '"s + tri2brush_program +
-           "'; echo \"status=$?\"; if [ \"$before\" = \"$(stty -g)\" ]; then echo 'modes kept'; "
+// The program in the folder with the arguments (shell words), then what the shell sees
+// afterwards; the shell then waits for Enter so that the pane can still be read.
+std::string command(const std::string& arguments = "") {
+    return "before=$(stty -g); '"s + tri2brush_program + "' " + arguments +
+           "; echo \"status=$?\"; if [ \"$before\" = \"$(stty -g)\" ]; then echo 'modes kept'; "
            "else echo 'modes changed'; fi; read finish";
 }
 
@@ -97,6 +98,34 @@ TEST(tri2brush_terminal, a_refusal_shows_the_square_and_an_answer_after_a_comma_
     expect_rows(second, {" Input RAW file: room,y", "Make even? Output MAP file: ROOM.MAP",
                          "Converting...", "status=0", "modes kept"});
     finish(second);
+}
+
+// An argument answers the first question as a piped line would, and the line editor takes the
+// questions that are left.
+TEST(tri2brush_terminal, an_argument_answers_the_first_question_and_the_editor_the_rest) {
+    temp_dir dir;
+    write_file(dir.file("room.raw"), "Floor\r\n7 2.25 -7 8 3.4 3.6 -1 2.5 0\r\n");
+    tmux_session session(command("room"), 60, 14, dir.path);
+    // The editor waits after the prompt: the reverse-video space at the editing position.
+    double deadline = now_seconds() + 60;
+    while (tmux_capture(session, true).find("Make even? \x1b[7m ") == std::string::npos) {
+        ASSERT_LT(now_seconds(), deadline) << visible_bytes(tmux_capture(session, true));
+        timespec pause{0, 50 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    expect_rows(session, {" Input RAW file: room", "Make even?"});
+    tmux_send_text(session, "yes");
+    tmux_send_keys(session, {"Enter"});
+    ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
+    expect_rows(session, {" Input RAW file: room", "Make even? yes", "Output MAP file: ROOM.MAP",
+                          "Converting...", "status=0", "modes kept"});
+    EXPECT_EQ(read_file(dir.file("room.map")),
+              "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n"
+              "// Brush name -- 'Floor' //\r\n"
+              "( 6 2 -6 ) ( 8 2 4 ) ( 0 2 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
+              "}\r\n}\r\n"s +
+                  '\0');
+    finish(session);
 }
 
 } // namespace

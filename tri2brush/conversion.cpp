@@ -4,6 +4,7 @@
 #include "console.hpp"
 #include "map_writer.hpp"
 #include "program_state.hpp"
+#include "progress.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
 #include "whole_number_plane.hpp"
@@ -21,6 +22,7 @@ void run_conversion() {
     open_output(2, output_name);
     write_header();
     print_line(screen, "Converting...");
+    progress_start(1);
 
     // A non-empty file holds at least one line, so the end test comes after the body.
     do {
@@ -36,6 +38,7 @@ void run_conversion() {
         case raw_line_kind::name: start_brush(line); break;
         }
     } while (!end_of_file(1));
+    progress_finish();
 
     write_trailer();
     close_all();

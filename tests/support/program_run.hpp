@@ -6,10 +6,11 @@
 #include <vector>
 
 struct run_options {
-    std::string folder;        // the current folder of the program
-    std::string input;         // everything standard input holds
-    int timeout_seconds = 120; // the program is killed after this long
-    long file_size_limit = -1; // RLIMIT_FSIZE in bytes, or -1 for none
+    std::string folder;                      // the current folder of the program
+    std::string input;                       // everything standard input holds
+    int timeout_seconds = 120;               // the program is killed after this long
+    long file_size_limit = -1;               // RLIMIT_FSIZE in bytes, or -1 for none
+    std::vector<std::string> arguments = {}; // the command line after the program's name
 };
 
 struct run_result {
@@ -20,7 +21,7 @@ struct run_result {
     std::string errors; // standard error
 };
 
-// Runs program with no arguments and waits for its end.
+// Runs program with the arguments of options and waits for its end.
 run_result run_program(const std::string& program, const run_options& options);
 
 inline const char* tri2brush_program = TRI2BRUSH_PATH;

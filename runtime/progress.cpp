@@ -1,0 +1,104 @@
+#include "progress.hpp"
+
+#include "channels.hpp"
+#include "screen.hpp"
+#include "terminal.hpp"
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+// 64 blocks of 2048 bytes: far more often than ten times a second at any speed a person waits
+// for, and too seldom for the clock to cost anything.
+constexpr int blocks_between_looks = 64;
+// While nothing is watched the count runs down from here, about 2 TiB of reading.
+constexpr int idle_blocks = 1 << 30;
+
+constexpr double seconds_before_showing = 1.0;
+constexpr double seconds_between_drawings = 0.1;
+
+// Back to column 0 and the row cleared to its end: the cursor stands where it stood before.
+const char erase_line[] = "\r\x1b[K";
+
+int watched_channel = -1; // -1 while nothing is watched
+std::int64_t watched_length = 0;
+double started_at = 0;
+double drawn_at = 0;
+int shown_percent = -1;
+// Set before anything is drawn, so that a signal handler erases a line that is half written too.
+volatile sig_atomic_t line_drawn = 0;
+
+double seconds_now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Only the job in the terminal's foreground draws: a run sent to the background must not write
+// over the line the user types in the shell.
+bool in_foreground() {
+    pid_t group = tcgetpgrp(1);
+    return group == -1 || group == getpgrp();
+}
+
+} // namespace
+
+int progress_blocks_left = idle_blocks;
+
+void progress_start(int channel) {
+    progress_finish();
+    if (!isatty(1)) return;
+    watched_length = file_length(channel);
+    if (watched_length <= 0) return;
+    watched_channel = channel;
+    started_at = seconds_now();
+    drawn_at = started_at;
+    shown_percent = -1;
+    progress_blocks_left = blocks_between_looks;
+}
+
+void progress_look() {
+    if (watched_channel < 0) {
+        progress_blocks_left = idle_blocks;
+        return;
+    }
+    progress_blocks_left = blocks_between_looks;
+    double now = seconds_now();
+    if (now - started_at < seconds_before_showing || now - drawn_at < seconds_between_drawings)
+        return;
+    std::int64_t position = file_position(watched_channel);
+    int percent =
+        static_cast<int>(position >= watched_length ? 100 : position * 100 / watched_length);
+    if (percent == shown_percent && line_drawn) return;
+    // The line goes only where the cursor stands at the start of a row of its own, and only
+    // where it fits on that row: erasing it must leave nothing behind.
+    if (screen_column() != 0 || terminal_width() < 8 || !in_foreground()) return;
+    char text[16];
+    int size = std::snprintf(text, sizeof text, "\r%4d %%", percent);
+    line_drawn = 1;
+    screen_control(std::string_view(text, static_cast<std::size_t>(size)));
+    screen_flush();
+    drawn_at = now;
+    shown_percent = percent;
+}
+
+void progress_finish() {
+    watched_channel = -1;
+    progress_blocks_left = idle_blocks;
+    if (!line_drawn) return;
+    line_drawn = 0;
+    screen_control(erase_line);
+    screen_flush();
+}
+
+void progress_erase_quietly() {
+    if (!line_drawn) return;
+    line_drawn = 0;
+    if (write(1, erase_line, sizeof erase_line - 1) < 0) {
+        // the terminal is gone; nothing left to erase
+    }
+}
