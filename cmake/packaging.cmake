@@ -95,8 +95,9 @@ endif()
 add_custom_target(package_docs ALL DEPENDS ${doc_files})
 install(FILES ${doc_files} DESTINATION ${doc_folder})
 
-# The tests install into a scratch folder and build a package, so they need to know this build.
-foreach(test_program install_test package_test)
+# The tests of the install, the package, the run script and the documents work on this build
+# and its source, so they need to know where both are.
+foreach(test_program install_test package_test run_script_test docs_test)
     if(TARGET ${test_program})
         target_sources(${test_program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/packaging_support.cpp)
         target_compile_definitions(${test_program} PRIVATE
