@@ -363,7 +363,10 @@ struct packaged {
 // ./run package in the copied source with PACKAGE_CONTACT set to contact (empty: not set).
 packaged run_package(const std::string& source, const std::string& contact) {
     packaged result;
-    result.run = run_command({source + "/run", "package"}, source, {"PACKAGE_CONTACT=" + contact});
+    // Two jobs: the build runs beside the other tests, some of which time a terminal's replies.
+    result.run = run_command({source + "/run", "package"}, source,
+                             {"PACKAGE_CONTACT=" + contact, "CMAKE_BUILD_PARALLEL_LEVEL=2"});
+    if (!path_exists(source + "/build")) return result;
     for (const auto& entry : std::filesystem::directory_iterator(source + "/build"))
         if (entry.path().extension() == ".deb") result.deb = entry.path().string();
     return result;
