@@ -129,7 +129,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "brush2tri reads a MAP file and writes a RAW file with a named group for"
     "every brush and a triangle for every plane."
     "Both ask for the input file name and convert at once; the answers can also"
-    "come from a pipe.")
+    "be given as arguments or come from a pipe.")
 set(CPACK_PACKAGE_CONTACT ${PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
