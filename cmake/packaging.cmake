@@ -1,11 +1,34 @@
-# Installing the two programs with their manual pages, and the Debian package made from that.
+# Installing the two programs with their manual pages, their copyright file and changelog, and
+# the Debian package made from that.
 #
-#   cmake --install build --prefix /usr/local     programs in bin/, pages in share/man/man1/
+#   cmake --install build --prefix /usr/local     programs in bin/, pages in share/man/man1/,
+#                                                  copyright and changelog.gz in
+#                                                  share/doc/tri2brush-tools/
 #   cpack -G DEB  (inside build/)                  build/tri2brush-tools_<version>_<arch>.deb
+#
+# The packager names the package's maintainer when configuring:
+#   cmake -S . -B build -DPACKAGE_CONTACT="Name <address>"     (./run package passes it on)
 
 include(GNUInstallDirs)
 
 install(TARGETS tri2brush brush2tri RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cpack, cmake --install --strip) also drops the compilers' .comment notes,
+# as Debian's own packaging does: nothing reads them, and they hold the build machine's
+# compiler versions.
+find_program(OBJCOPY_PROGRAM objcopy)
+if(OBJCOPY_PROGRAM)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            foreach(program tri2brush brush2tri)
+                execute_process(COMMAND \"${OBJCOPY_PROGRAM}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                    RESULT_VARIABLE failed)
+                if(failed)
+                    message(FATAL_ERROR \"objcopy could not strip \${program}\")
+                endif()
+            endforeach()
+        endif()")
+endif()
 
 # Manual pages are installed compressed with gzip -9n, as Debian ships them: -n leaves the name
 # and time out of the header, so the same page always gives the same bytes.
@@ -31,8 +54,50 @@ if(packed_pages)
     add_custom_target(manual_pages ALL DEPENDS ${packed_pages})
 endif()
 
-# The tests install into a scratch folder and build a package, so they need to know this build.
-foreach(test_program install_test package_test)
+# The maintainer of the Debian package, also named in its changelog. The default is a placeholder
+# that lintian rejects, so a package nobody has put a name to is noticed.
+set(PACKAGE_CONTACT "tri2brush tools packager <packager@localhost>" CACHE STRING
+    "Maintainer of the Debian package, as Name <address>")
+
+# The copyright file (Debian's machine-readable format) and the changelog are made at build time
+# from LICENSE and CHANGELOG.md, so each text has one source. The changelog is compressed with
+# gzip -9n like the manual pages, which keeps its bytes the same from build to build.
+set(doc_folder ${CMAKE_INSTALL_DATAROOTDIR}/doc/tri2brush-tools)
+set(doc_script ${PROJECT_SOURCE_DIR}/cmake/debian_docs.sh)
+set(copyright_file ${CMAKE_BINARY_DIR}/doc/copyright)
+set(changelog_file ${CMAKE_BINARY_DIR}/doc/changelog)
+add_custom_command(OUTPUT ${copyright_file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND ${doc_script} copyright ${PROJECT_SOURCE_DIR}/cmake/copyright.in
+            ${PROJECT_SOURCE_DIR}/LICENSE > ${copyright_file}
+    DEPENDS ${doc_script} ${PROJECT_SOURCE_DIR}/cmake/copyright.in ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Making the copyright file"
+    VERBATIM)
+# The contact is on the command line, so changing it makes the changelog again.
+add_custom_command(OUTPUT ${changelog_file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND ${doc_script} changelog ${PROJECT_SOURCE_DIR}/CHANGELOG.md tri2brush-tools
+            ${PACKAGE_CONTACT} > ${changelog_file}
+    DEPENDS ${doc_script} ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+    COMMENT "Making the changelog"
+    VERBATIM)
+set(doc_files ${copyright_file})
+if(GZIP_PROGRAM)
+    add_custom_command(OUTPUT ${changelog_file}.gz
+        COMMAND ${GZIP_PROGRAM} -9n -c ${changelog_file} > ${changelog_file}.gz
+        DEPENDS ${changelog_file}
+        COMMENT "Compressing the changelog"
+        VERBATIM)
+    list(APPEND doc_files ${changelog_file}.gz)
+else()
+    list(APPEND doc_files ${changelog_file})
+endif()
+add_custom_target(package_docs ALL DEPENDS ${doc_files})
+install(FILES ${doc_files} DESTINATION ${doc_folder})
+
+# The tests of the install, the package, the run script and the documents work on this build
+# and its source, so they need to know where both are.
+foreach(test_program install_test package_test run_script_test docs_test)
     if(TARGET ${test_program})
         target_sources(${test_program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/packaging_support.cpp)
         target_compile_definitions(${test_program} PRIVATE
@@ -44,6 +109,7 @@ foreach(test_program install_test package_test)
         if(TARGET manual_pages)
             add_dependencies(${test_program} manual_pages)
         endif()
+        add_dependencies(${test_program} package_docs)
     endif()
 endforeach()
 
@@ -63,9 +129,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "brush2tri reads a MAP file and writes a RAW file with a named group for"
     "every brush and a triangle for every plane."
     "Both ask for the input file name and convert at once; the answers can also"
-    "come from a pipe.")
-set(PACKAGE_CONTACT "tri2brush tools maintainers <root@localhost>" CACHE STRING
-    "Maintainer of the Debian package, as Name <address>")
+    "be given as arguments or come from a pipe.")
 set(CPACK_PACKAGE_CONTACT ${PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

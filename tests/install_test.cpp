@@ -13,6 +13,8 @@ namespace {
 const std::vector<std::string> installed_files = {
     "bin/brush2tri",
     "bin/tri2brush",
+    "share/doc/tri2brush-tools/changelog.gz",
+    "share/doc/tri2brush-tools/copyright",
     "share/man/man1/brush2tri.1.gz",
     "share/man/man1/tri2brush.1.gz",
 };

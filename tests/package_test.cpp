@@ -1,4 +1,5 @@
-// The Debian package: what it holds, what it depends on, and that it installs and works.
+// The Debian package: what it holds, what it depends on, its copyright file and changelog,
+// that lintian accepts it, and that it installs and works.
 #include "packaging_support.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
@@ -7,6 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fnmatch.h>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -110,6 +114,8 @@ TEST(package, holds_the_programs_and_pages_and_names_their_libraries) {
     }
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"./usr/bin/brush2tri", "./usr/bin/tri2brush",
+                                               "./usr/share/doc/tri2brush-tools/changelog.gz",
+                                               "./usr/share/doc/tri2brush-tools/copyright",
                                                "./usr/share/man/man1/brush2tri.1.gz",
                                                "./usr/share/man/man1/tri2brush.1.gz"}))
         << listing.output;
@@ -134,6 +140,292 @@ TEST(package, holds_the_programs_and_pages_and_names_their_libraries) {
                                << ", which Depends lacks: " << depends;
         }
     }
+}
+
+// ---- the copyright file and the changelog ----
+
+const std::string doc_folder = "/usr/share/doc/tri2brush-tools";
+
+// Unpacks the package's files below folder.
+void unpack(const std::string& deb, const std::string& folder, const std::string& scratch) {
+    command_result run = run_command({"dpkg-deb", "--extract", deb, folder}, scratch);
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+}
+
+// One paragraph of a machine-readable copyright file: each field's value with its continuation
+// lines, the one space in front of them removed and a lone "." made an empty line again.
+using paragraph = std::map<std::string, std::string>;
+
+std::vector<paragraph> dep5_paragraphs(const std::string& text) {
+    std::vector<paragraph> paragraphs;
+    paragraph current;
+    std::string field_name;
+    for (const std::string& line : lines_of(text + "\n")) {
+        if (line.empty()) {
+            if (!current.empty()) paragraphs.push_back(current);
+            current.clear();
+            field_name.clear();
+        } else if (line[0] == ' ' || line[0] == '\t') {
+            EXPECT_FALSE(field_name.empty()) << "a continuation line outside a field: " << line;
+            std::string rest = line.substr(1);
+            current[field_name] += "\n" + (rest == "." ? std::string() : rest);
+        } else {
+            std::size_t colon = line.find(':');
+            EXPECT_NE(colon, std::string::npos) << "not a field: " << line;
+            if (colon == std::string::npos) continue;
+            field_name = line.substr(0, colon);
+            EXPECT_EQ(current.count(field_name), 0u) << "field twice: " << field_name;
+            std::size_t start = line.find_first_not_of(' ', colon + 1);
+            current[field_name] = start == std::string::npos ? "" : line.substr(start);
+        }
+    }
+    if (!current.empty()) paragraphs.push_back(current);
+    return paragraphs;
+}
+
+std::string first_line(const std::string& value) {
+    return value.substr(0, value.find('\n'));
+}
+
+// The licence text of LICENSE as the copyright file holds it: from its first paragraph after
+// the copyright line on.
+std::string license_text() {
+    std::string text = read_file(std::string(source_dir) + "/LICENSE");
+    std::size_t holder = text.find("\nCopyright (c) ");
+    std::size_t start = text.find_first_not_of('\n', text.find('\n', holder + 1));
+    std::string body = text.substr(start);
+    return body.substr(0, body.find_last_not_of('\n') + 1);
+}
+
+// Every file of the source's test corpus, as a path from the top of the source.
+std::vector<std::string> corpus_files() {
+    std::vector<std::string> files;
+    for (const std::string& file : files_below(std::string(source_dir) + "/tests/corpus"))
+        files.push_back("tests/corpus/" + file);
+    return files;
+}
+
+TEST(package, copyright_file_is_machine_readable_and_covers_every_file) {
+    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
+    temp_dir scratch;
+    std::string deb = build_package(scratch.path);
+    ASSERT_FALSE(deb.empty());
+    std::string files = scratch.file("files");
+    unpack(deb, files, scratch.path);
+    std::string text = read_file(files + doc_folder + "/copyright");
+    std::vector<paragraph> paragraphs = dep5_paragraphs(text);
+    ASSERT_GE(paragraphs.size(), 2u) << text;
+
+    // The header names the format; every other paragraph is a Files paragraph with a copyright
+    // and a licence, or a stand-alone licence text.
+    EXPECT_EQ(paragraphs[0]["Format"],
+              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    std::vector<paragraph> file_paragraphs;
+    std::vector<std::string> license_texts; // the names of stand-alone licence paragraphs
+    for (std::size_t k = 1; k < paragraphs.size(); ++k) {
+        paragraph& p = paragraphs[k];
+        EXPECT_TRUE(p.count("License")) << "paragraph " << k << " has no License";
+        if (p.count("Files")) {
+            EXPECT_TRUE(p.count("Copyright")) << "Files: " << p["Files"] << " has no Copyright";
+            file_paragraphs.push_back(p);
+        } else {
+            license_texts.push_back(first_line(p["License"]));
+        }
+    }
+    // A licence named without its text must have it in a paragraph of its own.
+    for (paragraph& p : file_paragraphs) {
+        if (p["License"].find('\n') != std::string::npos) continue;
+        EXPECT_NE(std::find(license_texts.begin(), license_texts.end(), p["License"]),
+                  license_texts.end())
+            << "no text for the licence " << p["License"];
+    }
+
+    // Everything is the project's, under its own licence, word for word as in LICENSE, except
+    // the test corpus, whose files keep their own licences (the last matching paragraph wins).
+    ASSERT_FALSE(file_paragraphs.empty());
+    paragraph& all = file_paragraphs[0];
+    EXPECT_EQ(all["Files"], "*");
+    EXPECT_EQ(all["Copyright"], "2026 The tri2brush tools authors");
+    EXPECT_EQ(first_line(all["License"]), "Expat");
+    EXPECT_EQ(all["License"].substr(all["License"].find('\n') + 1), license_text());
+    std::string corpus_text;
+    for (const std::string& file : corpus_files()) {
+        const paragraph* last = nullptr;
+        for (const paragraph& p : file_paragraphs) {
+            std::istringstream patterns(p.at("Files"));
+            for (std::string pattern; patterns >> pattern;)
+                if (fnmatch(pattern.c_str(), file.c_str(), 0) == 0) last = &p;
+        }
+        ASSERT_NE(last, nullptr) << file << " is in no Files paragraph";
+        EXPECT_NE(first_line(last->at("License")), "Expat") << file;
+        corpus_text = last->at("License");
+    }
+    // The corpus paragraph names each licence text that travels with the corpus files.
+    for (const std::string& file : corpus_files()) {
+        std::string name = file.substr(std::string("tests/corpus/").size());
+        std::string extension = std::filesystem::path(name).extension().string();
+        if (extension == ".map" || extension == ".raw" || extension == ".RAW" ||
+            name == "PROVENANCE.md")
+            continue;
+        EXPECT_NE(corpus_text.find(name), std::string::npos)
+            << "the copyright file does not name the licence text " << name;
+    }
+}
+
+// The versions of CHANGELOG.md's release headings ("## 1.1.0 (...)"), newest first.
+std::vector<std::string> changelog_versions() {
+    std::vector<std::string> versions;
+    for (const std::string& line : lines_of(read_file(std::string(source_dir) + "/CHANGELOG.md")))
+        if (line.rfind("## ", 0) == 0) versions.push_back(line.substr(3, line.find(' ', 3) - 3));
+    return versions;
+}
+
+// What dpkg-parsechangelog finds in a Debian changelog: one field of every entry, in order.
+std::vector<std::string> changelog_field(const std::string& changelog, const std::string& name,
+                                         const std::string& scratch) {
+    command_result run = run_command(
+        {"dpkg-parsechangelog", "-l", changelog, "--all", "--format", "rfc822"}, scratch);
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    std::vector<std::string> values;
+    for (const std::string& line : lines_of(run.output))
+        if (line.rfind(name + ": ", 0) == 0) values.push_back(line.substr(name.size() + 2));
+    return values;
+}
+
+TEST(package, changelog_is_debians_form_of_changelog_md) {
+    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
+    temp_dir scratch;
+    std::string deb = build_package(scratch.path);
+    ASSERT_FALSE(deb.empty());
+    std::string files = scratch.file("files");
+    unpack(deb, files, scratch.path);
+    // A native package (no Debian revision) carries one changelog, under this name.
+    EXPECT_FALSE(path_exists(files + doc_folder + "/changelog.Debian.gz"));
+    std::string packed = read_file(files + doc_folder + "/changelog.gz");
+
+    // gzip -9n: no file name, no time stamp (so the bytes never change), best compression.
+    ASSERT_GE(packed.size(), 10u);
+    EXPECT_EQ(packed.substr(0, 3), std::string("\x1f\x8b\x08", 3));
+    EXPECT_EQ(packed[3] & 0x08, 0) << "the original file name is stored";
+    EXPECT_EQ(packed.substr(4, 4), std::string(4, '\0')) << "a time stamp is stored";
+    EXPECT_EQ(packed[8], 2) << "not compressed with -9";
+
+    command_result unpacked =
+        run_command({"gzip", "-dc", files + doc_folder + "/changelog.gz"}, scratch.path);
+    ASSERT_EQ(unpacked.exit_status, 0) << unpacked.errors;
+    std::string changelog = scratch.file("changelog");
+    write_file(changelog, unpacked.output);
+    EXPECT_EQ(unpacked.output.rfind("tri2brush-tools (" PROJECT_VERSION_TEXT ") ", 0), 0u)
+        << "the newest entry is not this version:\n"
+        << unpacked.output;
+    // Every release of CHANGELOG.md, in its order; the package's maintainer signs each.
+    EXPECT_EQ(changelog_field(changelog, "Version", scratch.path), changelog_versions());
+    ASSERT_FALSE(changelog_versions().empty());
+    EXPECT_EQ(changelog_versions()[0], PROJECT_VERSION_TEXT);
+    std::string maintainer = field(deb, "Maintainer", scratch.path);
+    for (const std::string& signed_by : changelog_field(changelog, "Maintainer", scratch.path))
+        EXPECT_EQ(signed_by, maintainer);
+    // Each section of a release becomes one item of the entry, its points under it.
+    for (const std::string& line : lines_of(read_file(std::string(source_dir) + "/CHANGELOG.md"))) {
+        if (line.rfind("### ", 0) == 0) {
+            EXPECT_NE(unpacked.output.find("\n  * " + line.substr(4) + ":\n"), std::string::npos)
+                << line;
+        }
+    }
+    // The lines of the changes themselves (the trailer, with the contact, may be longer).
+    for (const std::string& line : lines_of(unpacked.output)) {
+        if (line.rfind("  ", 0) == 0) {
+            EXPECT_LT(line.size(), 80u) << "a line wider than lintian allows: " << line;
+        }
+    }
+}
+
+// ---- a package as a packager makes it, checked by lintian ----
+
+// Copies the source, without its build folders and the version control's records, so that the
+// run script can build there as in a fresh clone.
+void copy_source(const std::string& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(source_dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("build", 0) == 0 || name[0] == '.') continue;
+        std::filesystem::copy(entry.path(), to + "/" + name,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::copy_symlinks);
+    }
+}
+
+struct packaged {
+    command_result run;
+    std::string deb;
+};
+
+// ./run package in the copied source with PACKAGE_CONTACT set to contact (empty: not set).
+packaged run_package(const std::string& source, const std::string& contact) {
+    packaged result;
+    // Two jobs: the build runs beside the other tests, some of which time a terminal's replies.
+    result.run = run_command({source + "/run", "package"}, source,
+                             {"PACKAGE_CONTACT=" + contact, "CMAKE_BUILD_PARALLEL_LEVEL=2"});
+    if (!path_exists(source + "/build")) return result;
+    for (const auto& entry : std::filesystem::directory_iterator(source + "/build"))
+        if (entry.path().extension() == ".deb") result.deb = entry.path().string();
+    return result;
+}
+
+// The maintainer that signs the newest changelog entry in the package.
+std::string changelog_maintainer(const std::string& deb, const std::string& scratch) {
+    std::string files = scratch + "/files";
+    std::filesystem::remove_all(files);
+    unpack(deb, files, scratch);
+    command_result unpacked =
+        run_command({"gzip", "-dc", files + doc_folder + "/changelog.gz"}, scratch);
+    write_file(scratch + "/changelog", unpacked.output);
+    std::vector<std::string> signed_by =
+        changelog_field(scratch + "/changelog", "Maintainer", scratch);
+    return signed_by.empty() ? "" : signed_by[0];
+}
+
+TEST(package, run_package_takes_the_contact_and_lintian_finds_no_error_or_warning) {
+    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
+    if (!tool_exists("lintian"))
+        GTEST_SKIP() << "lintian is not installed (Debian package lintian)";
+    temp_dir scratch;
+    std::string source = scratch.file("source");
+    copy_source(source);
+
+    // Without a contact the maintainer is a placeholder, and the script says so.
+    packaged unnamed = run_package(source, "");
+    ASSERT_EQ(unnamed.run.exit_status, 0) << unnamed.run.output << unnamed.run.errors;
+    EXPECT_NE(unnamed.run.errors.find("placeholder"), std::string::npos) << unnamed.run.errors;
+
+    // A contact given to an already configured build replaces the placeholder everywhere.
+    const std::string contact = "Jane Doe <jane@example.org>";
+    packaged named = run_package(source, contact);
+    ASSERT_EQ(named.run.exit_status, 0) << named.run.output << named.run.errors;
+    ASSERT_FALSE(named.deb.empty());
+    EXPECT_EQ(named.run.errors.find("placeholder"), std::string::npos) << named.run.errors;
+    EXPECT_EQ(field(named.deb, "Maintainer", scratch.path), contact);
+    EXPECT_EQ(changelog_maintainer(named.deb, scratch.path), contact);
+
+    // lintian, with its pedantic tags too: no error and no warning. The rest is shown.
+    command_result lint = run_command(
+        {"lintian", "--pedantic", "--display-info", "--fail-on", "error,warning", named.deb},
+        scratch.path);
+    EXPECT_EQ(lint.exit_status, 0) << lint.output << lint.errors;
+    for (const std::string& line : lines_of(lint.output))
+        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+    std::cout << "lintian says:\n" << lint.output;
+
+    // Another contact replaces that one; none given keeps what the build folder has.
+    const std::string next = "Max Mustermann <max@example.net>";
+    packaged renamed = run_package(source, next);
+    ASSERT_EQ(renamed.run.exit_status, 0) << renamed.run.errors;
+    EXPECT_EQ(field(renamed.deb, "Maintainer", scratch.path), next);
+    EXPECT_EQ(changelog_maintainer(renamed.deb, scratch.path), next);
+    packaged kept = run_package(source, "");
+    ASSERT_EQ(kept.run.exit_status, 0) << kept.run.errors;
+    EXPECT_EQ(field(kept.deb, "Maintainer", scratch.path), next);
+    EXPECT_EQ(kept.run.errors.find("placeholder"), std::string::npos) << kept.run.errors;
 }
 
 // A scratch root for dpkg: dpkg keeps its database in ROOT/var/lib/dpkg and needs the status
