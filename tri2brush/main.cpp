@@ -4,7 +4,9 @@
 #include "dialogue.hpp"
 
 int main() {
-    start_program();
-    if (run_dialogue()) run_conversion();
-    end_program();
+    start_program("tri2brush");
+    dialogue_end dialogue = run_dialogue();
+    bool refused = dialogue == dialogue_end::refused ||
+                   (dialogue == dialogue_end::go_on && run_conversion() == run_end::refused);
+    end_program(refused ? refusal_status : 0);
 }

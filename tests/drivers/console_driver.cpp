@@ -4,11 +4,11 @@
 //   char N           print_char to the screen        answer      input_answer
 //   edit N           edit_line(N)                    error N     runtime_error(N)
 //   open N PATH      open_output on channel N        put N TEXT  print_text to channel N
-//   pidfile PATH     writes the process id there     end         end_program
+//   pidfile PATH     writes the process id there     end         end_program(0)
 // TEXT may hold \xNN, \r, \n and \\ for bytes that a command line cannot carry well. Every
 // answer and edited line is reported on standard error as "answer HEX\n" or "line HEX\n", HEX
 // being two hex digits per byte, so that tests can see the exact bytes apart from the screen.
-// After the last operation the program ends with end_program. Started with no arguments, the
+// After the last operation the program ends with end_program(0). Started with no arguments, the
 // program takes its words from the file "driver_ops" in the current folder, one per line.
 #include "channels.hpp"
 #include "console.hpp"
@@ -60,7 +60,7 @@ void report(const char* kind, const std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    start_program();
+    start_program("console_driver");
     std::vector<std::string> words(argv + 1, argv + argc);
     if (argc == 1) {
         std::ifstream ops("driver_ops");
@@ -101,11 +101,11 @@ int main(int argc, char** argv) {
             }
             ++i;
         } else if (op == "end") {
-            end_program();
+            end_program(0);
         } else {
             std::fprintf(stderr, "console_driver: unknown operation %s\n", op.c_str());
             return 2;
         }
     }
-    end_program();
+    end_program(0);
 }
