@@ -51,27 +51,43 @@ void copy_lines(const std::string& in, const std::string& out) {
 
 struct unfinished_row {
     std::string bytes;
-    std::string output; // what the output file holds after the stop
+    std::string output; // what the output file holds at the end or after the stop
+    int status;         // 0 for the normal end, 62 for the stop
 };
 
-TEST_F(channel_errors, data_ending_inside_a_line_stops_with_62_after_the_output_so_far) {
+// A file that ends inside its last line: that line is read as if an LF followed it, after a
+// triangle line, a name line, a comment, a 261-byte piece, a lone CR, a final Ctrl+Z or a NUL.
+// Only with not a byte to read does the loop stop with 62, after the output so far.
+TEST_F(channel_errors, a_last_line_without_lf_is_read_and_no_line_at_all_stops_with_62) {
     std::string pieces;
     for (int i = 0; i < 19; ++i) pieces += run_of(261) + "\r\n";
     const unfinished_row rows[] = {
-        {"a\r\nb", "header\r\na\r\n"},
-        {"", "header\r\n"},
-        {"\x1A", "header\r\n"},
-        {"a\r\n\0"s, "header\r\na\r\n"}, // a NUL after the last line is not an end
-        {"a\r\n\x1A\x1A", "header\r\na\r\n"},
-        {"a\r\n\x1A\r", "header\r\na\r\n"},
-        {run_of(300), "header\r\n" + run_of(261) + "\r\n"},
-        {run_of(5000), "header\r\n" + pieces}, // more than a buffer reached the file
+        {"Floor\r\n1 2 3 4 5 6 7 8 9", "header\r\nFloor\r\n1 2 3 4 5 6 7 8 9\r\n", 0},
+        {"1 2 3 4 5 6 7 8 9\nWall", "header\r\n1 2 3 4 5 6 7 8 9\r\nWall\r\n", 0},
+        {"Wall\nmade by hand", "header\r\nWall\r\nmade by hand\r\n", 0},
+        {"a\r\n\0"s, "header\r\na\r\n\r\n", 0}, // a NUL after the last line is an empty line
+        {"a\r\nb\0c"s, "header\r\na\r\nb\r\n", 0},
+        {"a\r\n\x1A\x1A", "header\r\na\r\n\x1A\r\n", 0},
+        {"a\r\nb\x1A", "header\r\na\r\nb\r\n", 0},
+        {"a\r\n\x1A\r", "header\r\na\r\n\x1A\r\n", 0},
+        {"a\r\nb\r", "header\r\na\r\nb\r\n", 0},
+        {"\r", "header\r\n\r\n", 0},
+        {run_of(300), "header\r\n" + run_of(261) + "\r\n" + run_of(39) + "\r\n", 0},
+        {run_of(261), "header\r\n" + run_of(261) + "\r\n", 0},
+        {run_of(5000), "header\r\n" + pieces + run_of(41) + "\r\n", 0}, // over a buffer
+        {"", "header\r\n", 62},
+        {"\x1A", "header\r\n", 62},
     };
     std::string in = folder.file("in.raw"), out = folder.file("out.map");
     for (const auto& row : rows) {
         write_file(in, row.bytes);
-        EXPECT_STOP(copy_lines(in, out), 62) << visible_bytes(row.bytes);
-        EXPECT_EQ(read_file(out), row.output) << visible_bytes(row.bytes);
+        if (row.status == 62)
+            EXPECT_STOP(copy_lines(in, out), 62) << visible_bytes(row.bytes);
+        else
+            EXPECT_EXIT(copy_lines(in, out), testing::ExitedWithCode(0), "^$")
+                << visible_bytes(row.bytes);
+        EXPECT_EQ(visible_bytes(read_file(out)), visible_bytes(row.output))
+            << visible_bytes(row.bytes);
     }
 }
 
@@ -108,7 +124,7 @@ TEST_F(channel_errors, a_full_device_stops_with_minus_28) {
         -28);
     // A stop for another reason still says that the output did not reach its file.
     std::string in = folder.file("in.raw");
-    write_file(in, "a");
+    write_file(in, "");
     EXPECT_EXIT(
         {
             open_input(1, in);
@@ -116,7 +132,9 @@ TEST_F(channel_errors, a_full_device_stops_with_minus_28) {
             write_channel(2, "small");
             read_line(1);
         },
-        testing::ExitedWithCode(228), stop_message(62) + stop_message(-28));
+        testing::ExitedWithCode(228),
+        stop_message(62) + "\n.*in.raw: read past its end\n" + stop_message(-28) +
+            "\n.*full.map: No space left on device\n");
 }
 
 // Runs the statement in a child whose files may grow to limit bytes; SIGXFSZ is ignored there,

@@ -147,7 +147,7 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
         if (!t.keys.empty()) tmux_send_keys(session, t.keys);
         tmux_send_keys(session, {"Enter"});
         ASSERT_TRUE(tmux_wait_for_text(session, " No input file.")) << tmux_capture(session);
-        expect_end_and_terminal_back(session, 0);
+        expect_end_and_terminal_back(session, 1);
         EXPECT_EQ(made_files(folder), std::vector<std::string>{});
     }
 }

@@ -109,10 +109,10 @@ TEST(install, installed_programs_convert_the_examples) {
         {"tri2brush", "ROOM.RAW", "room\nn\nn\n", "Output MAP file: ROOM.MAP\r\nConverting...\r\n",
          "ROOM.MAP", read_file(examples + "/ROOM.MAP"), 0},
         // The NUL byte that ends a MAP file written by tri2brush is read as a last line
-        // without a line end: every line is converted, then the program stops with 62. The
-        // brush names of tri2brush are no brush-name comments, so counter names come back.
+        // without a line end, an empty one: every line is converted and the run ends normally.
+        // The brush names of tri2brush are no brush-name comments, so counter names come back.
         {"brush2tri", "ROOM.MAP", "room\n", "Output RAW file: ROOM.RAW\r\nConverting...\r\n",
-         "ROOM.RAW", room_raw_back, 62},
+         "ROOM.RAW", room_raw_back, 0},
     };
     temp_dir scratch;
     std::string stage = scratch.file("stage");

@@ -5,7 +5,7 @@
 //   edit N           edit_line(N)                    error N     runtime_error(N)
 //   open N PATH      open_output on channel N        put N TEXT  print_text to channel N
 //   pidfile PATH     writes the process id there     end         end_program(0)
-// TEXT may hold \xNN, \r, \n and \\ for bytes that a command line cannot carry well. Every
+// TEXT and PATH may hold \xNN, \r, \n and \\ for bytes that a command line cannot carry well. Every
 // answer and edited line is reported on standard error as "answer HEX\n" or "line HEX\n", HEX
 // being two hex digits per byte, so that tests can see the exact bytes apart from the screen.
 // After the last operation the program ends with end_program(0). Started with no arguments, the
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         } else if (op == "error") {
             runtime_error(std::atoi(arg));
         } else if (op == "open") {
-            open_output(std::atoi(arg), arg2);
+            open_output(std::atoi(arg), unescape(arg2));
             i += 2;
         } else if (op == "put") {
             print_text(to_channel(std::atoi(arg)), unescape(arg2));
