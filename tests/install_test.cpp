@@ -176,6 +176,7 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
                                              "\xE2\x96\xA0 This file is empty!",
                                              "Converting...",
                                              "VORTALINE Runtime Error -024",
+                                             "1 (a refusal)",
                                              "62 (error 62)",
                                              "232 (error -24)",
                                              "243 (error -13)",
@@ -194,8 +195,12 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
     const page_case cases[] = {
         {"tri2brush.1",
          {"Input RAW file:", "Make even?", "Keep decimal points?",
-          "Output MAP file:", "2 (error 2)"}},
-        {"brush2tri.1", {"Input MAP file:", "Output RAW file:"}},
+          "Output MAP file:", "2 (error 2)", "tri2brush: cannot create ROOM.MAP: Permission denied",
+          "tri2brush: ROOM.RAW, line 12: a number too large for a real"}},
+        {"brush2tri.1",
+         {"Input MAP file:", "Output RAW file:",
+          "brush2tri: cannot create LEVEL.RAW: Permission denied",
+          "brush2tri: LEVEL.MAP: read past its end after a \"{\" on its last line"}},
     };
     temp_dir scratch;
     for (const page_case& c : cases) {
