@@ -75,8 +75,8 @@ TEST(brush2tri_conversion, how_the_map_file_ends) {
          body + "}\r\n}\r\n" + std::string(1, '\0'), raw, 0, ""},
         {"a file of one Ctrl+Z holds no line", "\x1A", "", 62, error_62},
         {"a file of one line end holds one empty line", "\r\n", "", 0, ""},
-        {"a \"{\" as the last line, without a line end, has no line to look at", body + "}\r\n{", raw, 62,
-         error_62_after_a_brace},
+        {"a \"{\" as the last line, without a line end, has no line to look at", body + "}\r\n{",
+         raw, 62, error_62_after_a_brace},
         {"and with one", body + "}\r\n{\r\n", raw, 62, error_62_after_a_brace},
     };
     for (const ending_row& row : rows) {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
