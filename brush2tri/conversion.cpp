@@ -10,16 +10,22 @@
 
 #include <string>
 
-void brush2tri_conversion() {
+run_end brush2tri_conversion() {
     map_reader_state.in_brush = false;
     open_input(map_channel, map_file_name);
     // An empty MAP file leaves the RAW file as it was: it is not even created.
     if (file_length(map_channel) == 0) {
         print_line(screen, concat(char_text(0xFE), " This file is empty!"));
         close_all();
-        return;
+        return run_end::refused;
     }
-    open_output(raw_channel, raw_file_name);
+    // The open files are compared once more: a link may reach the MAP file only now (a name of
+    // its open descriptor), and nothing of it may be emptied.
+    if (!open_output(raw_channel, raw_file_name)) {
+        print_line(screen, concat(char_text(0xFE), " Filenames must differ."));
+        close_all();
+        return run_end::refused;
+    }
     print_line(screen, "Converting...");
     progress_start(map_channel);
     // The end test follows every interpretation, which may itself have read a line ahead.
@@ -29,4 +35,5 @@ void brush2tri_conversion() {
     } while (!end_of_file(map_channel));
     progress_finish();
     close_all();
+    return run_end::completed;
 }

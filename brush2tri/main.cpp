@@ -7,7 +7,9 @@
 
 int main(int argc, char** argv) {
     take_arguments(argc, argv, "brush2tri", brush2tri_usage);
-    start_program();
-    if (brush2tri_dialogue()) brush2tri_conversion();
-    end_program();
+    start_program("brush2tri");
+    dialogue_end dialogue = brush2tri_dialogue();
+    bool refused = dialogue == dialogue_end::refused ||
+                   (dialogue == dialogue_end::go_on && brush2tri_conversion() == run_end::refused);
+    end_program(refused ? refusal_status : 0);
 }

@@ -1,6 +1,7 @@
 #include "map_lines.hpp"
 
 #include "brush2tri_channels.hpp"
+#include "brush2tri_dialogue.hpp"
 #include "channels.hpp"
 #include "console.hpp"
 #include "number_text.hpp"
@@ -28,12 +29,19 @@ char first_char(std::string_view line) {
     return line.empty() ? '\0' : line[0];
 }
 
+// A "{" on the last line has no line to look at: the stop says so, for that is what a user can
+// mend.
+[[noreturn, gnu::cold, gnu::noinline]] void brace_on_the_last_line() {
+    runtime_error(62, map_file_name + ": read past its end after a \"{\" on its last line");
+}
+
 // A "{" opens a brush when the line after it begins with "(" or "/", else an entity. The line
 // after it is only looked at: channel 1 goes back in both cases, so that line is interpreted in
 // its own turn. That keeps a brush whose "{" directly follows its entity's "{"; for every other
 // line after an entity's "{" interpreting it changes nothing the RAW file shows.
 void open_block() {
     map_reader& state = map_reader_state;
+    if (end_of_file(map_channel)) brace_on_the_last_line();
     state.saved_position = file_position(map_channel);
     read_line_into(map_channel, look_ahead_line);
     std::string_view next = trim_spaces_view(look_ahead_line);

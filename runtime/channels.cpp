@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,16 +36,36 @@ struct file_record {
     int count;                  // input: the valid bytes in the buffer
     int nul_from;               // input: no NUL lies in the buffer from here up to nul_at,
     int nul_at;                 // where one lies or the valid bytes end (when not above count)
+    std::int64_t lines_ended;   // input: the LFs taken before the read position, if counted
+    bool lines_counted;         // false once the position moved where the count cannot follow
+    std::int64_t line_start;    // where the line that read_line_into took last began, or -1
+    std::int64_t lines_before;  // lines_ended at that start
     char buffer[buffer_size + output_room_size]; // output: room past 2048 for output_room
 };
 
 file_record records[most_files];
 file_record* channel_table[channel_count];
 
+// The stops, each made in a function of its own: the words are put together only when a stop
+// comes, and the paths that run for every line stay as short as they were.
+
+// A misused channel: "channel N" and the words.
+[[noreturn, gnu::cold, gnu::noinline]] void channel_stop(int number, int channel,
+                                                         const char* words) {
+    runtime_error(number, "channel " + std::to_string(channel) + words);
+}
+
+// A failure with a file: what was being done, the file's name, and why; what errno says when
+// why is null.
+[[noreturn, gnu::cold, gnu::noinline]] void file_stop(int number, const file_record& file,
+                                                      const char* doing, const char* why) {
+    runtime_error(number, doing + file.name + ": " + (why ? why : std::strerror(errno)));
+}
+
 // The open channel for reading, printing or positioning; stops on a bad number or a free slot.
 file_record& open_channel(int channel) {
-    if (channel < 0 || channel >= channel_count) runtime_error(21);
-    if (!channel_table[channel]) runtime_error(24);
+    if (channel < 0 || channel >= channel_count) channel_stop(21, channel, " is outside 0 to 99");
+    if (!channel_table[channel]) channel_stop(24, channel, " is not open");
     return *channel_table[channel];
 }
 
@@ -57,20 +78,36 @@ file_record* channel_or_null(int channel) {
 // The channel for reading: input only, since an output file was opened for writing alone.
 file_record& input_channel(int channel) {
     file_record& file = open_channel(channel);
-    if (!file.is_input) runtime_error(-13);
+    if (!file.is_input) file_stop(-13, file, "reading ", "it is open for writing");
     return file;
 }
 
-// Writes what the output buffer holds and empties it; the error number of a failure, or 0.
-// A failed block is dropped, so that closing never writes it a second time.
+// The words of the last failure to write, kept for the stop that reports it.
+std::string write_failure;
+
+// Keeps the words of a failure to write: what errno says, or for a short write what it means.
+[[gnu::cold, gnu::noinline]] void note_write_failure(const file_record& file, bool short_write) {
+    write_failure = "writing " + file.name + ": " +
+                    (short_write ? "the file system took only part of a block (the disk is full "
+                                   "or the file size limit is reached)"
+                                 : std::strerror(errno));
+}
+
+// Writes what the output buffer holds and empties it; the error number of a failure, or 0,
+// with its words in write_failure. A failed block is dropped, so that closing never writes it a
+// second time.
 int flush(file_record& file) {
     if (file.is_input || file.index == 0) return 0;
     long put = write_block(file.fd, file.buffer, file.index);
     int error = 0;
-    if (put < 0)
-        error = errno == ENOSPC || errno == EFBIG ? -28 : -13;
-    else if (put < file.index)
+    if (put < 0) {
+        // A quota is a full disk of the user's own.
+        error = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? -28 : -13;
+        note_write_failure(file, false);
+    } else if (put < file.index) {
         error = -28;
+        note_write_failure(file, true);
+    }
     file.buffer_offset += put > 0 ? put : 0;
     file.index = 0;
     return error;
@@ -78,7 +115,7 @@ int flush(file_record& file) {
 
 void flush_or_stop(file_record& file) {
     int error = flush(file);
-    if (error != 0) runtime_error(error);
+    if (error != 0) runtime_error(error, write_failure);
 }
 
 // Reads the next block after the buffer's bytes; false at the end of the file.
@@ -88,7 +125,7 @@ bool refill(file_record& file) {
     file.count = 0;
     file.nul_from = buffer_size + 1; // no search made in the new bytes yet
     long got = read_block(file.fd, file.buffer, buffer_size);
-    if (got < 0) runtime_error(-13);
+    if (got < 0) file_stop(-13, file, "reading ", nullptr);
     file.count = static_cast<int>(got);
     // A countdown, so that the progress line costs one subtraction a block.
     if (--progress_blocks_left <= 0) progress_look();
@@ -97,42 +134,90 @@ bool refill(file_record& file) {
 
 // Moves the file to offset, which becomes the buffer's offset; the buffer is emptied.
 void seek_to(file_record& file, std::int64_t offset) {
-    if (lseek(file.fd, static_cast<off_t>(offset), SEEK_SET) < 0) runtime_error(-13);
+    if (lseek(file.fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        file_stop(-13, file, "moving in ", nullptr);
     file.buffer_offset = offset;
     file.index = 0;
     file.count = 0;
     file.nul_from = buffer_size + 1;
 }
 
+// Closes fd, keeping errno as the failure before it set it.
+void close_keeping_errno(int fd) {
+    int error = errno;
+    close(fd);
+    errno = error;
+}
+
 // Opens without waiting for a writer: a FIFO put in the place of the input after the dialogue
-// would hold the program for good (Ctrl+C does not stop it). Reads then block as usual.
+// would hold the program for good (Ctrl+C does not stop it). Reads then block as usual. -1 with
+// errno set when it fails.
 int open_for_reading(const std::string& path) {
     int fd = open_file(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
+    if (fd < 0) return -1;
     struct stat info;
-    if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
-                    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    if (fstat(fd, &info) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close_keeping_errno(fd);
+        return -1;
+    }
+    if (S_ISDIR(info.st_mode)) {
         close(fd);
-        fd = -1;
+        errno = EISDIR;
+        return -1;
     }
     return fd;
 }
 
-// Opens an existing file and empties it, or creates a new one. A file that nobody may write is
-// refused, also for root, and is left as it was.
-int open_for_writing(const std::string& path) {
-    int fd = open_file(path.c_str(), O_WRONLY, 0);
-    if (fd < 0) {
-        if (errno != ENOENT) return -1;
-        return open_file(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+// True when the file is one of those open on a channel: the same device and inode.
+bool is_open_file(const struct stat& info) {
+    for (file_record* file : channel_table) {
+        struct stat open_info;
+        if (file && fstat(file->fd, &open_info) == 0 && open_info.st_dev == info.st_dev &&
+            open_info.st_ino == info.st_ino)
+            return true;
     }
+    return false;
+}
+
+// How opening an output file ended.
+enum class output_open { opened, open_already, failed };
+
+// Opens the existing file at path for writing and empties it, or creates a new one there, into
+// fd. An existing file is opened first without being emptied: when it is one of the files open
+// on a channel (through a link that resolves to the input only now, for one, or a name made to
+// reach the input while a question waited), it is closed again, untouched. A file that nobody may
+// write is refused, also for root, and left as it was. errno tells why when it fails.
+output_open open_for_writing(const std::string& path, int& fd) {
     struct stat info;
-    bool refused = fstat(fd, &info) != 0 || (info.st_mode & 0222) == 0 ||
-                   (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0);
-    if (refused) {
-        close(fd);
-        return -1;
+    // Asked by name first, so that a read-only file that is open already is named as such and
+    // not as a file that cannot be written.
+    if (stat(path.c_str(), &info) == 0 && is_open_file(info)) return output_open::open_already;
+    fd = open_file(path.c_str(), O_WRONLY, 0);
+    if (fd < 0) {
+        if (errno != ENOENT) return output_open::failed;
+        fd = open_file(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        // A name that exists and yet cannot be opened is a link to a missing file.
+        if (fd < 0 && errno == EEXIST) errno = ENOENT;
+        return fd < 0 ? output_open::failed : output_open::opened;
     }
-    return fd;
+    if (fstat(fd, &info) != 0) {
+        close_keeping_errno(fd);
+        return output_open::failed;
+    }
+    if (is_open_file(info)) {
+        close(fd);
+        return output_open::open_already;
+    }
+    if ((info.st_mode & 0222) == 0) {
+        close(fd);
+        errno = EACCES;
+        return output_open::failed;
+    }
+    if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+        close_keeping_errno(fd);
+        return output_open::failed;
+    }
+    return output_open::opened;
 }
 
 // Where a new output file goes: an entry that matches whatever its case; else the spelling of
@@ -148,9 +233,11 @@ std::string output_path(std::string_view name) {
     return resolved.path;
 }
 
-void open_channel_file(int channel, std::string_view name, bool is_input) {
-    if (channel < 0 || channel >= channel_count) runtime_error(21);
-    if (channel_table[channel]) runtime_error(22);
+// Opens the file on the channel; false, with the channel left free, when the output file is one
+// that is open already.
+bool open_channel_file(int channel, std::string_view name, bool is_input) {
+    if (channel < 0 || channel >= channel_count) channel_stop(21, channel, " is outside 0 to 99");
+    if (channel_table[channel]) channel_stop(22, channel, " is open already");
     file_record* file = nullptr;
     for (file_record& record : records) {
         if (!record.in_use) {
@@ -158,10 +245,21 @@ void open_channel_file(int channel, std::string_view name, bool is_input) {
             break;
         }
     }
-    if (!file) runtime_error(-12);
+    if (!file)
+        runtime_error(-12, "cannot open " + std::string(name) + ": " + std::to_string(most_files) +
+                               " files are open already");
     std::string path = is_input ? resolve_name(name).path : output_path(name);
-    int fd = is_input ? open_for_reading(path) : open_for_writing(path);
-    if (fd < 0) runtime_error(-24);
+    int fd = -1;
+    if (is_input) {
+        fd = open_for_reading(path);
+        if (fd < 0)
+            runtime_error(-24, "cannot open " + std::string(name) + ": " + std::strerror(errno));
+    } else {
+        output_open opened = open_for_writing(path, fd);
+        if (opened == output_open::open_already) return false;
+        if (opened == output_open::failed)
+            runtime_error(-24, "cannot create " + std::string(name) + ": " + std::strerror(errno));
+    }
     file->in_use = true;
     file->is_input = is_input;
     file->fd = fd;
@@ -171,7 +269,35 @@ void open_channel_file(int channel, std::string_view name, bool is_input) {
     file->index = 0;
     file->count = 0;
     file->nul_from = buffer_size + 1;
+    file->lines_ended = 0;
+    file->lines_counted = true;
+    file->line_start = -1;
+    file->lines_before = 0;
     channel_table[channel] = file;
+    return true;
+}
+
+// The byte of the file at offset, from the buffer when it holds it; -1 when it cannot be read.
+int byte_at(const file_record& file, std::int64_t offset) {
+    if (offset >= file.buffer_offset && offset < file.buffer_offset + file.count)
+        return static_cast<unsigned char>(file.buffer[offset - file.buffer_offset]);
+    unsigned char byte;
+    return pread(file.fd, &byte, 1, static_cast<off_t>(offset)) == 1 ? byte : -1;
+}
+
+// The LFs among the first end bytes of the file, read anew: the count after the position moved
+// where it could not follow. Only an error stop asks, so the cost is of no matter.
+std::int64_t lfs_before(const file_record& file, std::int64_t end) {
+    std::int64_t count = 0;
+    char block[65536];
+    for (std::int64_t at = 0; at < end;) {
+        auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof block, end - at));
+        ssize_t got = pread(file.fd, block, want, static_cast<off_t>(at));
+        if (got <= 0) break;
+        count += std::count(block, block + got, '\n');
+        at += got;
+    }
+    return count;
 }
 
 } // namespace
@@ -180,8 +306,22 @@ void open_input(int channel, std::string_view name) {
     open_channel_file(channel, name, true);
 }
 
-void open_output(int channel, std::string_view name) {
-    open_channel_file(channel, name, false);
+bool open_output(int channel, std::string_view name) {
+    return open_channel_file(channel, name, false);
+}
+
+std::string input_place() {
+    for (file_record* file : channel_table) {
+        if (!file || !file->is_input) continue;
+        std::int64_t position = file->buffer_offset + file->index;
+        if (position == 0) return file->name;
+        std::int64_t lines = file->lines_counted ? file->lines_ended : lfs_before(*file, position);
+        // The last line read ends right before the position: with its LF, which is counted, or
+        // without one (a piece of a longer line, or the last line of the file).
+        if (byte_at(*file, position - 1) != '\n') ++lines;
+        return file->name + ", line " + std::to_string(lines);
+    }
+    return std::string();
 }
 
 std::int64_t file_length(int channel) {
@@ -194,7 +334,7 @@ std::int64_t file_length(int channel) {
         flush_or_stop(*file);
     }
     struct stat info;
-    if (fstat(file->fd, &info) != 0) runtime_error(-13);
+    if (fstat(file->fd, &info) != 0) file_stop(-13, *file, "asking the length of ", nullptr);
     return static_cast<std::int64_t>(info.st_size);
 }
 
@@ -239,6 +379,7 @@ std::string_view read_line_view(int channel) {
     if (lf) {
         end = static_cast<int>(static_cast<const char*>(lf) - file.buffer);
         file.index = end + 1;
+        ++file.lines_ended;
     } else if (available >= longest_piece) { // a full piece without LF, as read_line_into cuts it
         end = start + static_cast<int>(longest_piece);
         file.index = end;
@@ -254,9 +395,20 @@ std::string_view read_line_view(int channel) {
 
 void read_line_into(int channel, std::string& line) {
     file_record& file = input_channel(channel);
+    // Kept so that a look-back to this line's start finds the count as it was there.
+    file.line_start = file.buffer_offset + file.index;
+    file.lines_before = file.lines_ended;
     line.clear();
     for (;;) {
-        if (file.index == file.count && !refill(file)) runtime_error(62);
+        if (file.index == file.count && !refill(file)) {
+            // The file ends inside the line: the bytes collected are its last line, as if an LF
+            // followed, less a Ctrl+Z that is the file's last byte. Without a byte there is no
+            // line to give, as end_of_file said.
+            if (line.empty() || (line.size() == 1 && line[0] == ctrl_z))
+                file_stop(62, file, "", "read past its end");
+            if (line.back() == ctrl_z) line.pop_back();
+            break;
+        }
         const char* next = file.buffer + file.index;
         std::size_t room = longest_piece - line.size();
         std::size_t available = std::min(static_cast<std::size_t>(file.count - file.index), room);
@@ -266,6 +418,7 @@ void read_line_into(int channel, std::string& line) {
         file.index += static_cast<int>(taken);
         if (lf) {
             ++file.index;
+            ++file.lines_ended;
             break;
         }
         if (line.size() == longest_piece) break;
@@ -273,8 +426,10 @@ void read_line_into(int channel, std::string& line) {
     line.resize(line_of(line).size());
 }
 
-bool end_of_file(int channel) {
-    file_record& file = input_channel(channel);
+namespace {
+
+// end_of_file when the buffer holds one byte or none: a refill, or a last Ctrl+Z looked behind.
+[[gnu::noinline]] bool end_of_file_near(file_record& file) {
     if (file.index == file.count && !refill(file)) return true;
     if (file.count - file.index > 1 || file.buffer[file.index] != ctrl_z) return false;
     // One Ctrl+Z left in the buffer: it ends the data only when no byte follows it. Keep it at
@@ -285,9 +440,18 @@ bool end_of_file(int channel) {
     file.count = 1;
     file.nul_from = buffer_size + 1;
     long got = read_block(file.fd, file.buffer + 1, buffer_size - 1);
-    if (got < 0) runtime_error(-13);
+    if (got < 0) file_stop(-13, file, "reading ", nullptr);
     file.count += static_cast<int>(got);
     return got == 0;
+}
+
+} // namespace
+
+bool end_of_file(int channel) {
+    file_record& file = input_channel(channel);
+    // Nearly always two bytes or more are left in the buffer; the rest is looked at apart.
+    if (file.count - file.index > 1) return false;
+    return end_of_file_near(file);
 }
 
 std::int64_t file_position(int channel) {
@@ -297,6 +461,18 @@ std::int64_t file_position(int channel) {
 
 void set_file_position(int channel, std::int64_t offset) {
     file_record& file = open_channel(channel);
+    // The line count follows a move back to the start of the last line read_line_into took, the
+    // look-back after a line read ahead, and a move to the start; after any other it is made
+    // anew from the file if a stop ever needs it.
+    if (offset == file.line_start && file.lines_counted) {
+        file.lines_ended = file.lines_before;
+    } else if (offset == 0) {
+        file.lines_ended = 0;
+        file.lines_counted = true;
+    } else if (offset != file.buffer_offset + file.index) {
+        file.lines_counted = false;
+    }
+    file.line_start = -1;
     // A target among the bytes the input buffer holds is served from them: they are the bytes
     // the file holds there, and the file stays where the buffer ends, so reading on from the
     // buffer's end takes the next block as before. A look-ahead of one line costs no call.
@@ -314,24 +490,28 @@ void close_all() {
     // to it. The first failure to write is reported once every channel is closed: output that
     // did not reach its file must not end like a success.
     int failure = 0;
+    std::string failure_words;
     for (int channel = channel_count - 1; channel >= 0; --channel) {
         file_record* file = channel_table[channel];
         if (!file) continue;
         channel_table[channel] = nullptr;
         int error = flush(*file);
-        if (failure == 0) failure = error;
+        if (failure == 0 && error != 0) {
+            failure = error;
+            failure_words = write_failure;
+        }
         close(file->fd);
         file->in_use = false;
         file->name.clear();
         file->path.clear();
         file->line.clear();
     }
-    if (failure != 0) runtime_error(failure);
+    if (failure != 0) runtime_error(failure, failure_words);
 }
 
 void write_channel(int channel, std::string_view bytes) {
     file_record& file = open_channel(channel);
-    if (file.is_input) runtime_error(-13);
+    if (file.is_input) file_stop(-13, file, "writing ", "it is open for reading");
     // Most writes are a line that leaves the buffer short of full.
     if (bytes.size() < static_cast<std::size_t>(buffer_size - file.index)) {
         std::memcpy(file.buffer + file.index, bytes.data(), bytes.size());
@@ -350,7 +530,7 @@ void write_channel(int channel, std::string_view bytes) {
 
 char* output_room(int channel) {
     file_record& file = open_channel(channel);
-    if (file.is_input) runtime_error(-13);
+    if (file.is_input) file_stop(-13, file, "writing ", "it is open for reading");
     return file.buffer + file.index;
 }
 

@@ -9,11 +9,15 @@
 
 // Opens an existing file for reading on the channel.
 void open_input(int channel, std::string_view name);
-// Creates the file, or empties an existing one, for writing on the channel.
-void open_output(int channel, std::string_view name);
+// Creates the file, or empties an existing one, for writing on the channel. False, with nothing
+// emptied or written and the channel left free, when the file is one already open on a channel
+// (the input, reached through a link or another name): writing it would destroy it.
+bool open_output(int channel, std::string_view name);
 // The length of the file in bytes; 0 for a free channel.
 std::int64_t file_length(int channel);
-// The next line: up to LF, without it and one CR before it, at most 261 bytes, cut at a NUL.
+// The next line: up to LF, without it and one CR before it, at most 261 bytes, cut at a NUL. A
+// last line that the file ends inside is read as if an LF followed it, less a Ctrl+Z that is
+// the file's last byte; with not a byte left (or only that Ctrl+Z) the program stops with 62.
 std::string read_line(int channel);
 // The same line as read_line, put into line in place of what it held; its storage is reused, so
 // reading into one string allocates nothing once it has held a line of 261 bytes.
@@ -27,6 +31,10 @@ bool end_of_file(int channel);
 std::int64_t file_position(int channel);
 // Moves the read position to offset; buffered output is written first.
 void set_file_position(int channel, std::int64_t offset);
+// Where the input stands, for the cause of an error stop: the name of the open input channel
+// with the lowest number and the line of the file in which the last line read lies, as
+// "ROOM.RAW, line 12"; the name alone before the first line; "" with no input open.
+std::string input_place();
 // Closes every open channel, from 99 down to 0, writing what their buffers hold.
 void close_all();
 // Puts bytes into the output buffer of the channel (the print operations use it).

@@ -5,6 +5,7 @@
 #include "cp437.hpp"
 #include "progress.hpp"
 #include "screen.hpp"
+#include "stop_cause.hpp"
 #include "terminal.hpp"
 
 #include <algorithm>
@@ -22,6 +23,20 @@ std::string pending_answer_text;
 
 // How many error stops are under way: closing the channels for one may raise a second.
 int stopping = 0;
+
+// The name that begins the cause line of an error stop.
+std::string program_name;
+
+// Writes all of text to standard error, as far as it can be written.
+void write_errors(std::string_view text) {
+    while (!text.empty()) {
+        ssize_t put = write(2, text.data(), text.size());
+        if (put > 0)
+            text.remove_prefix(static_cast<std::size_t>(put));
+        else if (!(put < 0 && errno == EINTR))
+            break;
+    }
+}
 
 // Converts raw except what its next bytes may still change: a CR at its end (an LF may follow)
 // or a UTF-8 character that may be incomplete there (a lead byte and at most two continuation
@@ -161,7 +176,8 @@ std::string edit_line(int max_length, bool complete_names) {
     return read_answer_line(limit);
 }
 
-void start_program() {
+void start_program(std::string_view name) {
+    program_name = name;
     // A standard stream started closed would be taken by the next file opened, and screen text
     // or an error message would then land in that file: each one is kept open on /dev/null.
     for (int fd = 0; fd <= 2; ++fd) {
@@ -178,13 +194,13 @@ void start_program() {
     std::atexit(flush_at_exit);
 }
 
-void end_program() {
+void end_program(int status) {
     screen_flush();
     progress_finish();
     close_all();
     screen_flush();
     terminal_restore();
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 void runtime_error(int number) {
@@ -205,14 +221,15 @@ void runtime_error(int number) {
     message[25] = static_cast<char>('0' + magnitude / 100 % 10);
     message[26] = static_cast<char>('0' + magnitude / 10 % 10);
     message[27] = static_cast<char>('0' + magnitude % 10);
-    std::size_t done = 0;
-    while (done < sizeof message - 1) {
-        ssize_t put = write(2, message + done, sizeof message - 1 - done);
-        if (put > 0)
-            done += static_cast<std::size_t>(put);
-        else if (!(put < 0 && errno == EINTR))
-            break;
-    }
+    // The message as it always was, then a line break, since a shell starts its prompt where the
+    // cursor stands, and a line that says in words what failed. The cause is taken before the
+    // channels close: it may name a channel's file.
+    std::string text = message;
+    text += '\n';
+    if (!program_name.empty()) text += program_name + ": ";
+    text += stop_cause(number);
+    text += '\n';
+    write_errors(text);
     close_all();
     terminal_restore();
     std::_Exit(number & 0xFF);

@@ -43,12 +43,33 @@ std::string edit_line(int max_length, bool complete_names);
 bool file_exists(std::string_view name);
 // True when both names resolve to one existing file (same device and inode).
 bool same_file(std::string_view name_a, std::string_view name_b);
+// The name of a conversion's output file, beside its input: the input name up to and including
+// the dot of its extension, then letters ("MAP" or "RAW"); without an extension, the whole name,
+// a dot and the letters. The extension is looked for in the file name, the last part of the
+// path, from its second character on: "OLD.1/ROOM.RAW" gives "OLD.1/ROOM.MAP", ".LEVEL" gives
+// ".LEVEL.MAP", "SCENE.V2.RAW" gives "SCENE.MAP".
+std::string output_file_name(std::string_view input_name, std::string_view letters);
+
+// Where a dialogue ended: the names are settled and the conversion follows, the user quit with
+// an empty answer, or a refusal was shown.
+enum class dialogue_end { go_on, quit, refused };
+// Where a conversion run ended: the output complete, or a refusal shown and nothing written.
+enum class run_end { completed, refused };
+// The exit status of a run that converted nothing because it refused; a completed conversion
+// and a quit end with 0.
+inline constexpr int refusal_status = 1;
 
 // Sets the program up: Ctrl+C and file size signals ignored, the terminal restored on a fatal
-// signal. Called first by every program.
-void start_program();
-// The normal end after the last statement: channels closed, screen flushed, exit status 0.
-[[noreturn]] void end_program();
-// Writes "VORTALINE Runtime Error " with a sign and three digits, closes every channel and ends
-// the program with the number, as an unsigned byte, as exit status.
+// signal. Called first by every program, with the name its error stops give.
+void start_program(std::string_view program_name);
+// The normal end after the last statement: channels closed, screen flushed, the exit status.
+[[noreturn]] void end_program(int status);
+// Writes "VORTALINE Runtime Error " with a sign and three digits, a line break, and a line that
+// names the program and says in words what failed, such as "tri2brush: cannot create ROOM.MAP:
+// Permission denied", then a line break; closes every channel and ends the program with the
+// number, as an unsigned byte, as exit status. The words are those given with the stop below
+// for this number, or else a short general cause of the number.
 [[noreturn]] void runtime_error(int number);
+// The same stop with cause as the words after the program's name: what was being done and why
+// it failed ("writing ROOM.MAP: No space left on device"); names in it are code page 437 text.
+[[noreturn]] void runtime_error(int number, std::string_view cause);

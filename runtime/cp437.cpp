@@ -103,6 +103,13 @@ std::string cp437_screen_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string cp437_line_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) append_utf8(out, pictures[b]);
+    return out;
+}
+
 std::string cp437_name_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

@@ -13,6 +13,9 @@ int cp437_byte(char32_t code_point);
 
 // Screen text as UTF-8: CR, LF and BEL stay controls, every other byte becomes its picture.
 std::string cp437_screen_utf8(std::string_view bytes);
+// Text for a message line as UTF-8: every byte becomes its character, the control bytes their
+// pictures too, so the text stays on one line whatever a file name holds.
+std::string cp437_line_utf8(std::string_view bytes);
 // A file name as UTF-8: bytes below 0x80 stay as they are, the others become their letters.
 std::string cp437_name_utf8(std::string_view bytes);
 // UTF-8 text as code page 437: each character becomes its byte; characters the code page lacks

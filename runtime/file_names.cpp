@@ -171,9 +171,23 @@ resolved_name resolve_name(std::string_view name) {
     return result;
 }
 
+std::size_t extension_dot(std::string_view name) {
+    std::size_t slash = name.rfind('/');
+    std::size_t start = slash == none ? 0 : slash + 1;
+    return name.find('.', start + 1);
+}
+
+std::string output_file_name(std::string_view input_name, std::string_view letters) {
+    std::size_t dot = extension_dot(input_name);
+    std::string name(dot == none ? input_name : input_name.substr(0, dot + 1));
+    if (dot == none) name += '.';
+    name += letters;
+    return name;
+}
+
 std::string path_after_input(std::string_view output_name, std::string_view input_name,
                              std::string_view input_path) {
-    std::size_t dot = input_name.find('.');
+    std::size_t dot = extension_dot(input_name);
     std::size_t part = dot == none ? input_name.size() : dot + 1;
     if (output_name.size() <= part) return std::string();
     if (upper_case(output_name.substr(0, part)) != upper_case(input_name.substr(0, part)))
@@ -181,16 +195,17 @@ std::string path_after_input(std::string_view output_name, std::string_view inpu
     std::string_view letters = output_name.substr(part);
     if (letters.find('/') != none || (dot == none && letters[0] != '.')) return std::string();
 
-    // A dot keeps its place from the typed name to the found path: every component was either
-    // kept as given or found equal after upper_case, and no other character becomes a dot.
-    std::size_t found_dot = input_path.find('.');
+    // The dot keeps its place from the typed name to the found path: every component was either
+    // kept as given or found equal after upper_case, no other character becomes a dot, and a
+    // component's first character stays its first.
+    std::size_t found_dot = extension_dot(input_path);
+    if ((dot == none) != (found_dot == none)) return std::string();
     std::string_view found_part = input_path;
     std::string_view case_text;
     if (dot == none) {
         std::size_t slash = input_path.rfind('/');
         case_text = slash == none ? input_path : input_path.substr(slash + 1);
     } else {
-        if (found_dot == none) return std::string();
         found_part = input_path.substr(0, found_dot + 1);
         case_text = input_path.substr(found_dot + 1);
     }

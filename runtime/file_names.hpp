@@ -15,8 +15,13 @@ struct resolved_name {
 // first entry in byte order that is equal after upper_case. "", "." and ".." stay as they are.
 resolved_name resolve_name(std::string_view name);
 
+// The index of the dot that begins the extension of name: the first "." of its last component
+// that is not that component's first character; npos when it has none. It is the same dot in a
+// name and in the path it was found at.
+std::size_t extension_dot(std::string_view name);
+
 // The path of a new output file named after an open input: when output_name is the input's
-// first part (up to its first ".", or all of it) followed by appended letters, the input's
+// first part (up to its extension's dot, or all of it) followed by appended letters, the input's
 // found spelling of that part and the letters in the found input's case; else "".
 std::string path_after_input(std::string_view output_name, std::string_view input_name,
                              std::string_view input_path);

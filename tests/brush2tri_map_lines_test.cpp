@@ -133,7 +133,7 @@ TEST(brush2tri_program, a_brace_as_the_last_line_stops_with_error_62) {
     conversion_result got = convert_map(crlf_lines({"{", world, "{", plane_a, "}", "{"}));
     EXPECT_EQ(got.raw, crlf_lines({"Brush0", tri_a}));
     EXPECT_EQ(got.run.screen, converting_screen);
-    EXPECT_EQ(got.run.errors, error_62);
+    EXPECT_EQ(got.run.errors, error_62_after_a_brace);
     EXPECT_EQ(got.run.exit_status, 62);
 }
 

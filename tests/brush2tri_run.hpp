@@ -22,8 +22,11 @@ inline std::string crlf_lines(std::initializer_list<std::string_view> lines) {
 inline const std::string converting_screen =
     crlf_lines({" Input MAP file: LEVEL", "Output RAW file: LEVEL.RAW", "Converting..."});
 
-// What the error stop writes to standard error for error 62.
-inline const std::string error_62 = "VORTALINE Runtime Error  062";
+// What the error stop writes to standard error for error 62: when a line is read with no byte
+// left, and when the line after a "{" on the last line is looked for.
+inline const std::string error_62 = error_stop(62, "brush2tri: LEVEL.MAP: read past its end");
+inline const std::string error_62_after_a_brace =
+    error_stop(62, "brush2tri: LEVEL.MAP: read past its end after a \"{\" on its last line");
 
 struct conversion_result {
     run_result run;

@@ -16,7 +16,7 @@ std::vector<std::string> typed_run(const std::string& folder, const std::string&
     std::string command = "before=$(stty -g); '" + std::string(brush2tri_program) +
                           "'; echo \"status=$?\"; [ \"$before\" = \"$(stty -g)\" ] && "
                           "echo 'modes kept'; read finish";
-    tmux_session session(command, 60, 12, folder);
+    tmux_session session(command, 80, 12, folder);
     EXPECT_TRUE(tmux_wait_for_text(session, " Input MAP file:")) << tmux_capture(session);
     tmux_send_text(session, answer);
     tmux_send_keys(session, {"Enter"});
@@ -29,15 +29,14 @@ std::vector<std::string> typed_run(const std::string& folder, const std::string&
     return rows;
 }
 
-// The MAP file tri2brush writes ends with a NUL: the error stop is written at the cursor, right
-// after "Converting...", with nothing behind it, so the shell's next output follows on its line.
-TEST(brush2tri_terminal, a_tri2brush_map_converts_then_stops_at_its_nul) {
+// The MAP file tri2brush writes ends with a NUL, read as an empty last line: the run ends
+// normally.
+TEST(brush2tri_terminal, a_tri2brush_map_converts_to_its_end) {
     temp_dir dir;
     write_file(dir.file("room.map"), read_file(std::string(examples_dir) + "/ROOM.MAP"));
     std::vector<std::string> rows = typed_run(dir.path, "room");
     std::vector<std::string> expected = {" Input MAP file: room", "Output RAW file: ROOM.RAW",
-                                         "Converting...", "VORTALINE Runtime Error  062status=62",
-                                         "modes kept"};
+                                         "Converting...", "status=0", "modes kept"};
     ASSERT_GE(rows.size(), expected.size());
     rows.resize(expected.size());
     EXPECT_EQ(rows, expected);
@@ -46,12 +45,32 @@ TEST(brush2tri_terminal, a_tri2brush_map_converts_then_stops_at_its_nul) {
                           "0 64 0 64 64 0 64 64 32"}));
 }
 
+// The error stop is written at the cursor, right after "Converting...", then a line break and
+// the cause on a line of its own, so the shell's next output starts a line.
+TEST(brush2tri_terminal, an_error_stop_ends_its_lines) {
+    temp_dir dir;
+    write_file(dir.file("room.map"), crlf_lines({"{", "\"classname\" \"worldspawn\"", "}", "{"}));
+    std::vector<std::string> rows = typed_run(dir.path, "room");
+    std::vector<std::string> expected = {
+        " Input MAP file: room",
+        "Output RAW file: ROOM.RAW",
+        "Converting...",
+        "VORTALINE Runtime Error  062",
+        "brush2tri: ROOM.MAP: read past its end after a \"{\" on its last line",
+        "status=62",
+        "modes kept"};
+    ASSERT_GE(rows.size(), expected.size());
+    rows.resize(expected.size());
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(read_file(dir.file("room.raw")), "");
+}
+
 TEST(brush2tri_terminal, a_refusal_shows_the_square) {
     temp_dir dir;
     write_file(dir.file("level.raw"), "Floor\r\n");
     std::vector<std::string> rows = typed_run(dir.path, "level.raw");
     std::vector<std::string> expected = {" Input MAP file: level.raw",
-                                         "\u25A0 Filenames must differ.", "status=0"};
+                                         "\u25A0 Filenames must differ.", "status=1"};
     ASSERT_GE(rows.size(), expected.size());
     rows.resize(expected.size());
     EXPECT_EQ(rows, expected);

@@ -150,4 +150,64 @@ TEST_F(channel_positions, the_end_of_the_buffered_bytes_is_a_target_too) {
     EXPECT_EQ(read_line(1), "q");
 }
 
+// The place an error stop names: the line of the file in which the last line read lies. The
+// line of each line read straight through is known from the bytes; the count must follow every
+// way the programs and the tests read: pieces of long lines, a last line without LF, a look-back
+// to the start of the line read ahead (within a block and across a block's edge), a move to 0
+// and moves anywhere else.
+TEST_F(channel_positions, the_place_of_a_stop_is_the_line_of_the_file) {
+    std::mt19937 random(23);
+    std::string bytes = mixed_lines(random, 300) + std::string(280, 'z'); // no LF at the end
+    std::string path = input(bytes);
+    // The line of the file in which each line read straight through ends.
+    line_map map = map_lines(path);
+    std::vector<int> file_line;
+    for (std::size_t i = 0; i < map.lines.size(); ++i) {
+        std::int64_t end =
+            i + 1 < map.starts.size() ? map.starts[i + 1] : static_cast<std::int64_t>(bytes.size());
+        int lfs = 0;
+        for (std::int64_t k = 0; k < end; ++k) lfs += bytes[k] == '\n';
+        file_line.push_back(bytes[end - 1] == '\n' ? lfs : lfs + 1);
+    }
+    ASSERT_EQ(file_line.back(), 301);
+    auto place = [&](std::size_t i) { return path + ", line " + std::to_string(file_line[i]); };
+
+    open_input(1, path);
+    EXPECT_EQ(input_place(), path); // nothing read yet
+    for (std::size_t i = 0; i < map.lines.size(); ++i) {
+        ASSERT_EQ(read_line(1), map.lines[i]);
+        ASSERT_EQ(input_place(), place(i)) << "line " << i;
+        // A look-ahead as brush2tri makes it: the line after is read and given back.
+        if (i % 3 == 0 && i + 1 < map.lines.size()) {
+            std::int64_t saved = file_position(1);
+            ASSERT_EQ(read_line(1), map.lines[i + 1]);
+            ASSERT_EQ(input_place(), place(i + 1));
+            set_file_position(1, saved);
+            ASSERT_EQ(input_place(), place(i)) << "after the look-back at line " << i;
+        }
+    }
+    EXPECT_TRUE(end_of_file(1));
+    // Moves the count cannot follow: the line is found in the file anew.
+    for (std::size_t i : {120u, 7u, 250u, 0u, 299u}) {
+        set_file_position(1, map.starts[i]);
+        ASSERT_EQ(read_line(1), map.lines[i]);
+        EXPECT_EQ(input_place(), place(i)) << "after a move to line " << i;
+    }
+    set_file_position(1, 0);
+    EXPECT_EQ(input_place(), path);
+    EXPECT_EQ(read_line(1), map.lines[0]);
+    EXPECT_EQ(input_place(), place(0));
+}
+
+// No input open, no place; an output channel is never the place.
+TEST_F(channel_positions, without_an_input_there_is_no_place) {
+    EXPECT_EQ(input_place(), "");
+    std::string out = folder.file("out.txt");
+    ASSERT_TRUE(open_output(2, out));
+    EXPECT_EQ(input_place(), "");
+    open_input(5, input("a\nb\n"));
+    read_line(5);
+    EXPECT_EQ(input_place(), folder.file("in.txt") + ", line 1");
+}
+
 } // namespace

@@ -75,6 +75,21 @@ TEST_F(channels, lines_end_at_lf_and_one_cr_before_it_goes) {
         {run_of(261), {run_of(261)}}, // a full piece needs no LF after it
         {"", {}},
         {"\x1A", {}},
+        // The file ends inside its last line: the line is read as if an LF followed it.
+        {"a\r\nb", {"a", "b"}},
+        {"a\r", {"a"}},
+        {"\r", {""}},
+        {"a\x1A", {"a"}},       // a final Ctrl+Z is not part of the line
+        {"a\r\x1A", {"a"}},     // the Ctrl+Z first, then the CR before it
+        {"a\x1A\r", {"a\x1A"}}, // a Ctrl+Z that is not the last byte is data
+        {"\x1A\x1A", {"\x1A"}},
+        {"a\0b"s, {"a"}},
+        {"a\r\n\0"s, {"a", ""}},
+        {run_of(262), {run_of(261), "x"}},
+        {run_of(261) + "\x1A", {run_of(261)}},
+        // 261 bytes come back at once, without a look at what follows them.
+        {run_of(260) + "\x1A", {run_of(260) + "\x1A"}},
+        {run_of(260) + "\r", {run_of(260)}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(read_all(row.bytes), row.lines) << visible_bytes(row.bytes);

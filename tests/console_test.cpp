@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +34,11 @@ run_result run_driver(const std::vector<std::string>& ops, const std::string& in
     temp_dir folder;
     return run_driver_in(folder, ops, input);
 }
+
+// Why a write stops that the file system took only in part.
+const std::string part_of_a_block =
+    "the file system took only part of a block (the disk is full or the file size limit is "
+    "reached)";
 
 std::string reports(const std::vector<std::string>& answers) {
     std::string out;
@@ -274,31 +280,58 @@ TEST(Screen, AScreenThatCannotBeWrittenIsGivenUp) {
     status = run_with_closed_screen({"line", "lost", "error", "-13"}, folder.file("errors2"));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 243);
-    EXPECT_EQ(read_file(folder.file("errors2")), "VORTALINE Runtime Error -013");
+    EXPECT_EQ(read_file(folder.file("errors2")),
+              error_stop(-13, "console_driver: a file could not be read or written"));
 }
 
 // ---- the error stop ----
 
+// The message as it always was, a line break, and a line with the program's name and the cause:
+// here the general words of each number, as no operation gave its own.
 TEST(RuntimeError, MessageAndExitStatus) {
     struct error_case {
         int number;
         std::string message;
         int status;
+        std::string cause;
     };
     const error_case cases[] = {
-        {62, "VORTALINE Runtime Error  062", 62},    {-24, "VORTALINE Runtime Error -024", 232},
-        {2, "VORTALINE Runtime Error  002", 2},      {0, "VORTALINE Runtime Error  000", 0},
-        {-128, "VORTALINE Runtime Error -128", 128}, {127, "VORTALINE Runtime Error  127", 127},
-        {-13, "VORTALINE Runtime Error -013", 243},  {-28, "VORTALINE Runtime Error -028", 228},
-        {14, "VORTALINE Runtime Error  014", 14},    {-12, "VORTALINE Runtime Error -012", 244},
+        {62, "VORTALINE Runtime Error  062", 62, "read past the end of a file"},
+        {-24, "VORTALINE Runtime Error -024", 232, "a file could not be opened or created"},
+        {2, "VORTALINE Runtime Error  002", 2, "a number too large for a real"},
+        {0, "VORTALINE Runtime Error  000", 0, "stopped with error 0"},
+        {-128, "VORTALINE Runtime Error -128", 128, "stopped with error -128"},
+        {127, "VORTALINE Runtime Error  127", 127, "stopped with error 127"},
+        {-13, "VORTALINE Runtime Error -013", 243, "a file could not be read or written"},
+        {-28, "VORTALINE Runtime Error -028", 228,
+         "the disk is full or the file size limit is reached"},
+        {14, "VORTALINE Runtime Error  014", 14, "a text longer than 32760 bytes"},
+        {-12, "VORTALINE Runtime Error -012", 244, "no free file channel"},
+        {8, "VORTALINE Runtime Error  008", 8, "no memory left for texts"},
+        {21, "VORTALINE Runtime Error  021", 21, "a channel number outside 0 to 99"},
+        {22, "VORTALINE Runtime Error  022", 22, "a channel opened twice"},
+        {24, "VORTALINE Runtime Error  024", 24, "a channel used that is not open"},
     };
     for (const error_case& c : cases) {
         run_result run = run_driver(
             {"print", "Converting...", "error", std::to_string(c.number), "line", "never"}, "");
-        EXPECT_EQ(run.errors, c.message) << c.number;
+        EXPECT_EQ(run.errors, c.message + "\nconsole_driver: " + c.cause + "\n") << c.number;
         EXPECT_EQ(run.exit_status, c.status) << c.number;
         EXPECT_EQ(run.screen, "Converting...") << c.number;
     }
+}
+
+// The cause names files as the program has them, in code page 437, shown as UTF-8 like screen
+// text; a control byte in a name shows as its picture, so the cause stays one line.
+TEST(RuntimeError, TheCauseIsOneLineOfUtf8) {
+    temp_dir folder;
+    // The folder "dä♪" on disk; the driver names it in code page 437: d, 0x84, CR.
+    ASSERT_EQ(mkdir(folder.file("d\xC3\xA4\r").c_str(), 0755), 0);
+    run_result run = run_driver_in(folder, {"open", "2", "d\\x84\\r"}, "");
+    EXPECT_EQ(run.exit_status, 232);
+    EXPECT_EQ(
+        run.errors,
+        error_stop(-24, "console_driver: cannot create d\xC3\xA4\xE2\x99\xAA: Is a directory"));
 }
 
 TEST(RuntimeError, TheScreenTextComesBeforeTheMessage) {
@@ -313,7 +346,8 @@ TEST(RuntimeError, TheScreenTextComesBeforeTheMessage) {
         text.append(buffer, got);
     int status = pclose(out);
     EXPECT_EQ(visible_bytes(text),
-              visible_bytes("Converting...\r\n\xE2\x96\xA0 xVORTALINE Runtime Error  062"));
+              visible_bytes("Converting...\r\n\xE2\x96\xA0 xVORTALINE Runtime Error  062\n"
+                            "console_driver: read past the end of a file\n"));
     EXPECT_EQ(WEXITSTATUS(status), 62);
 }
 
@@ -332,7 +366,9 @@ TEST(RuntimeError, AFailureWhileClosingForTheStopIsReportedToo) {
         run_driver_in(folder, {"open", "2", "out.map", "put", "2", "abcdef", "error", "62"}, "", 3);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 228);
-    EXPECT_EQ(run.errors, "VORTALINE Runtime Error  062VORTALINE Runtime Error -028");
+    EXPECT_EQ(run.errors,
+              error_stop(62, "console_driver: read past the end of a file") +
+                  error_stop(-28, "console_driver: writing out.map: " + part_of_a_block));
 }
 
 TEST(EndProgram, ChannelOutputReachesItsFile) {
@@ -349,7 +385,7 @@ TEST(EndProgram, AFileSizeLimitIsAnErrorNotADeath) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_status, 228);
     EXPECT_EQ(run.screen, "done\r\n");
-    EXPECT_EQ(run.errors, "VORTALINE Runtime Error -028");
+    EXPECT_EQ(run.errors, error_stop(-28, "console_driver: writing out.map: " + part_of_a_block));
 }
 
 TEST(EndProgram, ExitsWithZeroAfterTheLastOutput) {

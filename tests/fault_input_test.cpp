@@ -3,6 +3,7 @@
 // while it converts. Each ends as a refusal, a numbered stop or the signal's usual death, in
 // bounded time, and leaves an output that is the start of the complete one.
 #include "channels.hpp"
+#include "live_program.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 
@@ -24,110 +25,6 @@ namespace {
 
 const std::string no_input_file = "\xE2\x96\xA0 No input file.\r\n";
 const std::string file_is_empty = "\xE2\x96\xA0 This file is empty!\r\n";
-
-// A program running with its standard input, output and error on pipes that the test holds, so
-// that the test can act between two answers or while the program converts.
-struct live_program {
-    pid_t pid = -1;
-    int answers = -1;
-    int screen_fd = -1;
-    int errors_fd = -1;
-    std::string screen;
-    std::string errors;
-    int exit_status = -1;
-    int signal = 0;
-};
-
-live_program start(const char* program, const std::string& folder) {
-    live_program p;
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
-        ADD_FAILURE() << "no pipes";
-        return p;
-    }
-    p.pid = fork();
-    if (p.pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        // The test may have ignored some of these; the program must start as from a shell.
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    p.answers = in[1];
-    p.screen_fd = out[0];
-    p.errors_fd = err[0];
-    signal(SIGPIPE, SIG_IGN);
-    return p;
-}
-
-// Takes what the program wrote so far, waiting at most wait_ms for something new.
-void collect(live_program& p, int wait_ms) {
-    pollfd fds[2] = {{p.screen_fd, POLLIN, 0}, {p.errors_fd, POLLIN, 0}};
-    if (poll(fds, 2, wait_ms) <= 0) return;
-    for (int k = 0; k < 2; ++k) {
-        int& fd = k == 0 ? p.screen_fd : p.errors_fd;
-        if (fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        char buffer[65536];
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            (k == 0 ? p.screen : p.errors).append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-            close(fd);
-            fd = -1;
-        }
-    }
-}
-
-// Waits until the screen holds text; false when it does not come within the time.
-bool wait_for_screen(live_program& p, std::string_view text, double seconds = 60) {
-    double deadline = now_seconds() + seconds;
-    while (p.screen.find(text) == std::string::npos) {
-        if (now_seconds() > deadline || (p.screen_fd < 0 && p.errors_fd < 0)) return false;
-        collect(p, 100);
-    }
-    return true;
-}
-
-void answer(live_program& p, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t put = write(p.answers, text.data(), text.size());
-        if (put <= 0) {
-            ADD_FAILURE() << "the program does not take its answers";
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-}
-
-// Closes standard input, takes the rest of the output and waits for the end; a program still
-// running after the time is killed, which fails the test.
-void finish(live_program& p, double seconds = 120) {
-    if (p.answers >= 0) close(p.answers);
-    p.answers = -1;
-    double deadline = now_seconds() + seconds;
-    while (p.screen_fd >= 0 || p.errors_fd >= 0) {
-        if (now_seconds() > deadline) {
-            ADD_FAILURE() << "the program did not end in " << seconds << " s";
-            kill(p.pid, SIGKILL);
-            break;
-        }
-        collect(p, 100);
-    }
-    for (int fd : {p.screen_fd, p.errors_fd})
-        if (fd >= 0) close(fd);
-    p.screen_fd = p.errors_fd = -1;
-    int status = 0;
-    waitpid(p.pid, &status, 0);
-    if (WIFEXITED(status)) p.exit_status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) p.signal = WTERMSIG(status);
-}
 
 long file_size(const std::string& path) {
     struct stat info;
@@ -179,7 +76,7 @@ TEST(InputIsNoFile, FoldersAndFifosAreRefusedAsMissing) {
         options.timeout_seconds = 30;
         run_result run = run_program(c.program, options);
         EXPECT_FALSE(run.timed_out) << c.what;
-        EXPECT_EQ(run.exit_status, 0) << c.what;
+        EXPECT_EQ(run.exit_status, 1) << c.what;
         EXPECT_TRUE(run.screen.ends_with(no_input_file)) << c.what << ": " << run.screen;
         EXPECT_EQ(entries(folder.path), 1) << c.what << ": no output file is made";
     }
@@ -213,36 +110,39 @@ struct change_case {
     const char* what;
     change made;
     int exit_status;
-    const char* errors;
+    std::string errors;
     std::string screen_end; // what the screen ends with
     bool output_made;       // room.map exists afterwards
 };
 
+// The MAP file tri2brush makes of the RAW bytes, in a folder of its own.
+std::string converted(const std::string& raw) {
+    temp_dir folder;
+    write_file(folder.file("room.raw"), raw);
+    run_result run = run_program(tri2brush_program, {folder.path, "room.raw\nn\nn\n"});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    return read_file(folder.file("room.map"));
+}
+
 TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
     const change_case cases[] = {
-        {"removed", change::remove, 232, "VORTALINE Runtime Error -024",
+        {"removed", change::remove, 232,
+         error_stop(-24, "tri2brush: cannot open ROOM.RAW: No such file or directory"),
          "Output MAP file: ROOM.MAP\r\n", false},
-        {"emptied", change::empty, 0, "", file_is_empty, false},
-        {"cut inside a line", change::cut, 62, "VORTALINE Runtime Error  062", "Converting...\r\n",
-         true},
-        {"replaced by a folder", change::folder, 232, "VORTALINE Runtime Error -024",
+        {"emptied", change::empty, 1, "", file_is_empty, false},
+        // Its last line now ends without a line end, and is converted as it stands.
+        {"cut inside a line", change::cut, 0, "", "Converting...\r\n", true},
+        {"replaced by a folder", change::folder, 232,
+         error_stop(-24, "tri2brush: cannot open ROOM.RAW: Is a directory"),
          "Output MAP file: ROOM.MAP\r\n", false},
-        {"replaced by a FIFO", change::fifo, 0, "", file_is_empty, false},
-        {"replaced by /dev/zero", change::endless, 0, "", file_is_empty, false},
+        {"replaced by a FIFO", change::fifo, 1, "", file_is_empty, false},
+        {"replaced by /dev/zero", change::endless, 1, "", file_is_empty, false},
     };
     std::string original = raw_sample();
-    std::string complete;
-    {
-        temp_dir folder;
-        write_file(folder.file("room.raw"), original);
-        run_result run = run_program(tri2brush_program, {folder.path, "room.raw\nn\nn\n"});
-        ASSERT_EQ(run.exit_status, 0) << run.errors;
-        complete = read_file(folder.file("room.map"));
-    }
     for (const change_case& c : cases) {
         temp_dir folder;
         write_file(folder.file("room.raw"), original);
-        live_program p = start(tri2brush_program, folder.path);
+        live_program p = start_live(tri2brush_program, folder.path);
         answer(p, "room.raw\n");
         ASSERT_TRUE(wait_for_screen(p, "Make even? ")) << c.what << ": " << p.screen;
         make_change(c.made, folder.file("room.raw"), original);
@@ -253,9 +153,11 @@ TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
         EXPECT_TRUE(p.screen.ends_with(c.screen_end)) << c.what << ": " << p.screen;
         EXPECT_EQ(path_exists(folder.file("room.map")), c.output_made) << c.what;
         if (c.output_made) {
-            std::string written = read_file(folder.file("room.map"));
-            EXPECT_GT(written.size(), 0u) << c.what;
-            EXPECT_TRUE(starts_with(complete, written)) << c.what;
+            // The whole file as it was when the conversion read it.
+            std::string now = read_file(folder.file("room.raw"));
+            EXPECT_LT(now.size(), original.size()) << c.what;
+            EXPECT_NE(now.back(), '\n') << c.what;
+            EXPECT_EQ(read_file(folder.file("room.map")), converted(now)) << c.what;
         }
     }
 }
@@ -356,7 +258,7 @@ TEST(SignalWhileConverting, LeavesTheStartOfTheOutputOrGoesOnUnderCtrlC) {
         const long_conversion& conversion = c.program == tri2brush_program ? raw : map;
         temp_dir folder;
         write_file(folder.file(c.input_name), conversion.input);
-        live_program p = start(c.program, folder.path);
+        live_program p = start_live(c.program, folder.path);
         answer(p, c.answers);
         ASSERT_TRUE(wait_for_screen(p, "Converting...")) << c.what << ": " << p.screen;
         // Signalled once some output has reached the file, while much is still to come.

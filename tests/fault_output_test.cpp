@@ -23,6 +23,11 @@ struct conversion {
     const char* input_name;
     const char* answers;
     const char* output_name;
+    const char* name;        // the program's name, which begins the cause line of a stop
+    const char* shown_input; // the names as the program has them, in capitals
+    const char* shown_output;
+    const char* stop_line; // a last line on which the conversion stops with stop_number
+    int stop_number;
 };
 
 // Files whose output is several times the 2048-byte channel buffer: real ones, and one of
@@ -30,16 +35,19 @@ struct conversion {
 std::vector<conversion> conversions() {
     return {
         {"tri2brush", tri2brush_program, std::string(corpus_dir) + "/raw/povlab_KNIGHT.RAW",
-         "floor\n0 0 0 64 0 0 64 64 0\n", "knight.raw", "knight.raw\nn\nn\n", "knight.map"},
+         "floor\n0 0 0 64 0 0 64 64 0\n", "knight.raw", "knight.raw\nn\nn\n", "knight.map",
+         "tri2brush", "KNIGHT.RAW", "KNIGHT.MAP", "1 2 1E999 4 5 6 7 8 9\n", 2},
         // Lines of whole numbers, which the plane writer makes in the channel's buffer.
         {"tri2brush, whole numbers", tri2brush_program,
          std::string(fixture_dir) + "/tri2brush/WHOLE.RAW", "floor\n0 0 0 64 0 0 64 64 0\n",
-         "whole.raw", "whole.raw\nn\nn\n", "whole.map"},
+         "whole.raw", "whole.raw\nn\nn\n", "whole.map", "tri2brush", "WHOLE.RAW", "WHOLE.MAP",
+         "1 2 1E999 4 5 6 7 8 9\n", 2},
         {"brush2tri", brush2tri_program,
          std::string(corpus_dir) + "/map/hl_valve220_hl_currents.map",
          "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1 "
          "1\n}\n}\n",
-         "currents.map", "currents.map\n", "currents.raw"},
+         "currents.map", "currents.map\n", "currents.raw", "brush2tri", "CURRENTS.MAP",
+         "CURRENTS.RAW", "{\n", 62},
     };
 }
 
@@ -50,6 +58,17 @@ std::string complete_output(const conversion& c, const std::string& input) {
     run_result run = run_program(c.program, {folder.path, c.answers});
     EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.errors;
     return read_file(folder.file(c.output_name));
+}
+
+// The input with the conversion's stop line as its last line, after a final Ctrl+Z is taken off.
+std::string with_stop_line(const conversion& c, std::string input) {
+    if (!input.empty() && input.back() == '\x1A') input.pop_back();
+    return input + c.stop_line;
+}
+
+// The cause line of a stop of the conversion: its program's name and the words.
+std::string cause(const conversion& c, const std::string& words) {
+    return std::string(c.name) + ": " + words;
 }
 
 bool starts_with(std::string_view text, std::string_view start) {
@@ -73,7 +92,10 @@ TEST(FullDisk, StopsWithError28AndLeavesTheDeviceAlone) {
             ASSERT_EQ(symlink("/dev/full", folder.file(c.output_name).c_str()), 0);
             run_result run = run_program(c.program, {folder.path, c.answers});
             EXPECT_EQ(run.exit_status, 228) << c.what << ", " << input.size() << " bytes";
-            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -028") << c.what;
+            EXPECT_EQ(run.errors,
+                      error_stop(-28, cause(c, std::string("writing ") + c.shown_output +
+                                                   ": No space left on device")))
+                << c.what;
             EXPECT_EQ(link_target(folder.file(c.output_name)), "/dev/full") << c.what;
             EXPECT_EQ(read_file(folder.file(c.input_name)), input) << c.what;
         }
@@ -95,7 +117,14 @@ TEST(FileSizeLimit, StopsWithError28AfterWritingUpToTheLimit) {
             run_result run = run_program(c.program, options);
             EXPECT_EQ(run.exit_status, 228) << c.what << ", limit " << limit;
             EXPECT_EQ(run.signal, 0) << c.what << ", limit " << limit;
-            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -028") << c.what;
+            // A limit at a block's end takes no byte of the next block; any other takes part of it.
+            std::string why = limit % 2048 == 0
+                                  ? "File too large"
+                                  : "the file system took only part of a block (the disk is full "
+                                    "or the file size limit is reached)";
+            EXPECT_EQ(run.errors, error_stop(-28, cause(c, std::string("writing ") +
+                                                               c.shown_output + ": " + why)))
+                << c.what << ", limit " << limit;
             std::string written = read_file(folder.file(c.output_name));
             EXPECT_EQ(written.size(), static_cast<std::size_t>(limit)) << c.what;
             EXPECT_TRUE(starts_with(complete, written)) << c.what << ", limit " << limit;
@@ -114,7 +143,10 @@ TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
             ASSERT_EQ(symlink(target.c_str(), folder.file(c.output_name).c_str()), 0);
             run_result run = run_program(c.program, {folder.path, c.answers});
             EXPECT_EQ(run.exit_status, 232) << c.what;
-            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -024") << c.what;
+            EXPECT_EQ(run.errors,
+                      error_stop(-24, cause(c, std::string("cannot create ") + c.shown_output +
+                                                   ": No such file or directory")))
+                << c.what;
             EXPECT_FALSE(path_exists(folder.file("missing"))) << c.what;
             EXPECT_EQ(link_target(folder.file(c.output_name)), target) << c.what;
         }
@@ -126,7 +158,10 @@ TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
             write_file(folder.file(c.output_name) + "/kept", "kept");
             run_result run = run_program(c.program, {folder.path, c.answers});
             EXPECT_EQ(run.exit_status, 232) << c.what;
-            EXPECT_EQ(run.errors, "VORTALINE Runtime Error -024") << c.what;
+            EXPECT_EQ(run.errors,
+                      error_stop(-24, cause(c, std::string("cannot create ") + c.shown_output +
+                                                   ": Is a directory")))
+                << c.what;
             EXPECT_EQ(read_file(folder.file(c.output_name) + "/kept"), "kept") << c.what;
         }
     }
@@ -138,8 +173,8 @@ TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
 TEST(ScreenCannotBeWritten, TheConversionGoesOn) {
     struct redirection {
         const char* what;
-        const char* shell;  // what the script does with the program's output
-        bool cut_last_line; // the input's last line loses its line end: error 62
+        const char* shell; // what the script does with the program's output
+        bool stops;        // the input ends with the conversion's stop_line: an error stop
     };
     const redirection redirections[] = {
         {"standard output on /dev/full", ">/dev/full", false},
@@ -152,10 +187,22 @@ TEST(ScreenCannotBeWritten, TheConversionGoesOn) {
     for (const conversion& c : conversions()) {
         std::string input = read_file(c.input_file);
         std::string complete = complete_output(c, input);
+        // What the stop leaves with the standard streams as they are.
+        std::string stopped;
+        {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), with_stop_line(c, input));
+            run_result run = run_program(c.program, {folder.path, c.answers});
+            EXPECT_EQ(run.exit_status, c.stop_number) << c.what;
+            stopped = read_file(folder.file(c.output_name));
+            // Everything before the stop's line, without the MAP file's closing lines.
+            std::size_t closing = std::string(c.name) == "tri2brush" ? 7 : 0;
+            EXPECT_TRUE(starts_with(stopped, complete.substr(0, complete.size() - closing)))
+                << c.what;
+        }
         for (const redirection& r : redirections) {
             temp_dir folder;
-            std::string given = input;
-            if (r.cut_last_line) given.resize(given.size() - 3);
+            std::string given = r.stops ? with_stop_line(c, input) : input;
             write_file(folder.file(c.input_name), given);
             // run_program starts a program as it is: a script puts its output elsewhere.
             std::string script = folder.file("redirect.sh");
@@ -163,9 +210,9 @@ TEST(ScreenCannotBeWritten, TheConversionGoesOn) {
             chmod(script.c_str(), 0755);
             run_result run = run_program(script, {folder.path, c.answers});
             std::string written = read_file(folder.file(c.output_name));
-            EXPECT_EQ(run.exit_status, r.cut_last_line ? 62 : 0) << c.what << ", " << r.what;
-            if (r.cut_last_line) {
-                EXPECT_TRUE(starts_with(complete, written)) << c.what << ", " << r.what;
+            EXPECT_EQ(run.exit_status, r.stops ? c.stop_number : 0) << c.what << ", " << r.what;
+            if (r.stops) {
+                EXPECT_EQ(written, stopped) << c.what << ", " << r.what;
             } else {
                 EXPECT_EQ(written, complete) << c.what << ", " << r.what;
             }

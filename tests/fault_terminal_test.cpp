@@ -164,7 +164,7 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
         tmux_send_keys(session, {"Enter"});
         std::string end = t.nothing_left ? " Input MAP file:\nstatus=0" : " No input file.";
         ASSERT_TRUE(tmux_wait_for_text(session, end)) << tmux_capture(session);
-        expect_end_and_terminal_back(session, 0);
+        expect_end_and_terminal_back(session, t.nothing_left ? 0 : 1);
         EXPECT_EQ(made_files(folder), std::vector<std::string>{});
     }
 }

@@ -257,11 +257,11 @@ TEST_F(file_names, a_new_output_file_in_a_path_takes_the_found_folders) {
     make_folder("Maps");
     write_file("Maps/Room.raw", "x\r\n");
 
-    // The first "." of the whole path counts, also in a folder's name.
+    // The extension's dot is in the file name: a folder's dot is no part of it.
     open_input(1, "OLD.1/ROOM.RAW");
-    open_output(2, "OLD.MAP");
+    open_output(2, "OLD.1/ROOM.MAP");
     close_all();
-    EXPECT_TRUE(path_exists("old.map"));
+    EXPECT_TRUE(path_exists("old.1/room.map"));
 
     open_input(1, "MAPS/ROOM.RAW");
     open_output(2, "MAPS/ROOM.MAP");
@@ -272,7 +272,7 @@ TEST_F(file_names, a_new_output_file_in_a_path_takes_the_found_folders) {
     close_all();
     EXPECT_TRUE(path_exists("Maps/NEW.MAP"));
 
-    if (folder.path.find('.') != std::string::npos) return; // the first "." would be elsewhere
+    // Dots in the folders above do not count either.
     std::string absolute = upper_case(folder.path);
     open_input(1, absolute + "/MAPS/ROOM.RAW");
     open_output(2, absolute + "/MAPS/ROOM.RAW.MAP");
@@ -280,8 +280,62 @@ TEST_F(file_names, a_new_output_file_in_a_path_takes_the_found_folders) {
     EXPECT_TRUE(path_exists("Maps/Room.raw.map"));
 }
 
+// The output name of both dialogues: the extension is looked for in the file name, from its
+// second character on; the folders are kept as typed.
+TEST(output_file_name, replaces_the_extension_of_the_file_name) {
+    const struct {
+        const char* input;
+        const char* letters;
+        const char* output;
+    } rows[] = {
+        {"ROOM.RAW", "MAP", "ROOM.MAP"},
+        {"OLD.1/ROOM.RAW", "MAP", "OLD.1/ROOM.MAP"},
+        {"./ROOM.RAW", "MAP", "./ROOM.MAP"},
+        {".LEVEL.MAP", "RAW", ".LEVEL.RAW"},
+        {"SCENE.V2.RAW", "MAP", "SCENE.MAP"},
+        {"ROOM", "MAP", "ROOM.MAP"},
+        {"OLD.1/ROOM", "MAP", "OLD.1/ROOM.MAP"},
+        {"../ROOM", "MAP", "../ROOM.MAP"},
+        {"../ROOM.RAW", "MAP", "../ROOM.MAP"},
+        {".RAW", "MAP", ".RAW.MAP"},
+        {"A/.RAW", "MAP", "A/.RAW.MAP"},
+        {"LEVEL.", "RAW", "LEVEL.RAW"},
+        {"LEVEL.RAW", "RAW", "LEVEL.RAW"}, // the same name: the dialogues refuse it
+        {"A.B/C.D/E", "RAW", "A.B/C.D/E.RAW"},
+        {"/ABS.1/X.Y.Z", "RAW", "/ABS.1/X.RAW"},
+        {"..", "MAP", "..MAP"},
+        {"...", "MAP", "..MAP"},
+        {"\x84.\x8E", "MAP", "\x84.MAP"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(output_file_name(row.input, row.letters), row.output) << row.input;
+}
+
+TEST(extension_dot, in_the_last_component_from_its_second_character) {
+    EXPECT_EQ(extension_dot("ROOM.RAW"), 4u);
+    EXPECT_EQ(extension_dot("OLD.1/ROOM"), std::string_view::npos);
+    EXPECT_EQ(extension_dot("old.1/room.raw"), 10u);
+    EXPECT_EQ(extension_dot(".level.map"), 6u);
+    EXPECT_EQ(extension_dot("a/.raw"), std::string_view::npos);
+    EXPECT_EQ(extension_dot(""), std::string_view::npos);
+    EXPECT_EQ(extension_dot("a/"), std::string_view::npos);
+    EXPECT_EQ(extension_dot("a/b."), 3u);
+}
+
 TEST(path_after_input, takes_only_the_input_first_part_and_plain_letters) {
     EXPECT_EQ(path_after_input("ROOM.MAP", "ROOM.RAW", "room.raw"), "room.map");
+    // The first part ends at the file name's extension dot, and its case follows the text
+    // after that dot, or the file name without one.
+    EXPECT_EQ(path_after_input("OLD.1/ROOM.MAP", "OLD.1/ROOM.RAW", "old.1/room.raw"),
+              "old.1/room.map");
+    EXPECT_EQ(path_after_input("OLD.MAP", "OLD.1/ROOM.RAW", "old.1/room.raw"), "");
+    EXPECT_EQ(path_after_input(".LEVEL.RAW", ".LEVEL.MAP", ".level.map"), ".level.raw");
+    EXPECT_EQ(path_after_input("./ROOM.MAP", "./ROOM.RAW", "./room.raw"), "./room.map");
+    EXPECT_EQ(path_after_input("../ROOM.MAP", "../ROOM", "../room"), "../room.map");
+    EXPECT_EQ(path_after_input("OLD.1/ROOM.MAP", "OLD.1/ROOM", "old.1/Room"), "old.1/Room.MAP");
+    EXPECT_EQ(path_after_input("OLD.1/ROOM.MAP", "OLD.1/ROOM", "OLD.1/room"), "OLD.1/room.map");
+    EXPECT_EQ(path_after_input(".RAW.MAP", ".RAW", ".raw"), ".raw.map");
+    EXPECT_EQ(path_after_input("SCENE.MAP", "SCENE.V2.RAW", "Scene.v2.raw"), "Scene.map");
     EXPECT_EQ(path_after_input("room.map", "ROOM.RAW", "Room.raw"), "Room.map");
     EXPECT_EQ(path_after_input("ROOM.MAP", "ROOM", "a.b/room"), "a.b/room.map");
     EXPECT_EQ(path_after_input("ROOM.", "ROOM.RAW", "room.raw"), "");

@@ -1,12 +1,13 @@
 // Input files made to hurt: NUL bytes, random bytes, endless digits and exponents, deep runs of
 // braces, and a gigabyte without a line end. Each run ends as the rules say, in bounded time and
-// with flat memory, and a run stopped at an unterminated last line leaves the start of what the
-// same file with its last line ended gives.
+// with flat memory, and a run stopped at its last line leaves the start of what the same file
+// with its lines ended gives.
 #include "program_run.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -65,9 +66,17 @@ bool starts_with(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
+std::size_t count(std::string_view text, std::string_view part);
+
+// An ASCII name as the programs have it.
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // Runs the input and checks how it ended: in time, with one of the allowed statuses and its
-// message, and, after a stop at the last line, with an output that the same input with its
-// lines ended continues. Gives the result for further checks.
+// message and cause line, and, after a stop at the last line, with an output that the same
+// input with its lines ended continues. Gives the result for further checks.
 conversion_result check_run(const converter& c, const std::string& what, const std::string& input,
                             std::vector<int> allowed) {
     conversion_result result = convert(c, input);
@@ -81,8 +90,12 @@ conversion_result check_run(const converter& c, const std::string& what, const s
     if (run.exit_status == 0) {
         EXPECT_EQ(run.errors, "") << label;
     } else {
+        // The message, then one line that names the program and the input.
         int number = run.exit_status > 127 ? run.exit_status - 256 : run.exit_status;
-        EXPECT_EQ(run.errors, error_message(number)) << label;
+        std::string start = error_message(number) + "\n" + c.name + ": " + upper(c.input_name);
+        EXPECT_TRUE(starts_with(run.errors, start)) << label << ": " << run.errors;
+        EXPECT_EQ(count(run.errors, "\n"), 2u) << label << ": " << run.errors;
+        EXPECT_TRUE(run.errors.ends_with("\n")) << label;
     }
     if (run.exit_status == 62) {
         conversion_result ended = convert(c, input + c.line_ends);
@@ -128,11 +141,12 @@ std::string random_lines(std::size_t size, unsigned seed) {
 
 TEST(HostileInput, NulBytes) {
     std::string nuls(100000, '\0');
-    // 100,000 is 383 pieces of 261 bytes and 37 bytes more, with no line end after them.
-    conversion_result raw = check_run(tri2brush, "NUL bytes", nuls, {62});
+    // 100,000 is 383 pieces of 261 bytes and 37 bytes more, with no line end after them: the
+    // last line the file ends inside.
+    conversion_result raw = check_run(tri2brush, "NUL bytes", nuls, {0});
     // Each piece is a line cut at its first NUL: an empty name line, which opens a brush.
-    EXPECT_EQ(count(raw.output, "// Brush name -- '' //"), 383u);
-    check_run(brush2tri, "NUL bytes", nuls, {62});
+    EXPECT_EQ(count(raw.output, "// Brush name -- '' //"), 384u);
+    check_run(brush2tri, "NUL bytes", nuls, {0});
     check_run(tri2brush, "NUL lines", repeated(std::string("\0\0\0\n", 4), 1000), {0});
     // Each line is "{" once cut at its NUL: the last one finds no line to look at.
     check_run(brush2tri, "NUL lines", repeated(std::string("{\0(\n", 4), 1000), {62});
@@ -201,7 +215,8 @@ TEST(HostileInput, ControlBytesAtTheEnd) {
     check_run(tri2brush, "a lone Ctrl+Z", "\x1a", {62});
     check_run(tri2brush, "a line and a Ctrl+Z", "a\n\x1a", {0});
     check_run(tri2brush, "CR only", std::string(100000, '\r') + "\n", {0});
-    check_run(brush2tri, "a NUL after the last line end", "{\n(\n}\n" + std::string(1, '\0'), {62});
+    // The NUL is a last line without a line end, empty once cut at the NUL.
+    check_run(brush2tri, "a NUL after the last line end", "{\n(\n}\n" + std::string(1, '\0'), {0});
 }
 
 // ---- a gigabyte without a line end ----
@@ -273,9 +288,10 @@ TEST(HostileInput, AGigabyteWithoutALineEndKeepsMemoryFlat) {
             1.5 * static_cast<double>(gigabyte))
         GTEST_SKIP() << "less than 1.5 GB free in " << folder.path;
     // Zero digits: for tri2brush every 261-byte piece is a triangle line, for brush2tri a line
-    // passed over. The MAP goes to /dev/null. 2^30 is 91 bytes past a whole piece, so both end
-    // with error 62 after reading everything. A megabyte of the same shows what the programs
-    // hold anyway. The RAW input and the MAP input are one file under two names.
+    // passed over. The MAP goes to /dev/null. 2^30 is 91 bytes past a whole piece, the last
+    // line, which the file ends inside: both read everything and end normally. A megabyte of
+    // the same shows what the programs hold anyway. The RAW input and the MAP input are one
+    // file under two names.
     std::string big = folder.file("big"), small = folder.file("small");
     for (const std::string& base : {big, small}) {
         ASSERT_EQ(mkdir(base.c_str(), 0755), 0);
@@ -290,8 +306,8 @@ TEST(HostileInput, AGigabyteWithoutALineEndKeepsMemoryFlat) {
     measured_run tri_big = run_measured(tri, big + "/raw", "room.raw\nn\nn\n");
     measured_run brush_big = run_measured(brush, big + "/map", "room.map\n");
     for (const measured_run* run : {&tri_small, &brush_small, &tri_big, &brush_big}) {
-        EXPECT_EQ(run->exit_status, 62);
-        EXPECT_EQ(run->errors, "VORTALINE Runtime Error  062");
+        EXPECT_EQ(run->exit_status, 0);
+        EXPECT_EQ(run->errors, "");
     }
     std::printf("peak memory: tri2brush %ld KiB for 1 MB, %ld KiB for 1 GB; brush2tri %ld KiB "
                 "for 1 MB, %ld KiB for 1 GB\n",

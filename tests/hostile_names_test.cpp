@@ -99,20 +99,21 @@ TEST(HostileNames, WildcardsDotsAndLetters) {
          "Output RAW file: RO?M.RAW\r\n", ""},
         {"a star alone", tri2brush_program, "room.raw", "*\nn\nn\n", "", 232,
          "Output MAP file: *.MAP\r\n", ""},
-        {"a star in a folder", tri2brush_program, "sub/room.raw", "*/room.raw\n", "", 0,
+        {"a star in a folder", tri2brush_program, "sub/room.raw", "*/room.raw\n", "", 1,
          no_input_file, ""},
         // A star that is part of the name, typed in full.
         {"a star in the name", tri2brush_program, "a*b.raw", "a*b.raw\nn\nn\n", "", 0, converting,
          "a*b.map"},
-        // The first "." decides, also in "..": the output lands in the current folder.
+        // The extension is looked for in the file name alone: "." and ".." are folders, and the
+        // output lands beside the input.
         {"a parent folder", tri2brush_program, "room.raw work/", "../room.raw\nn\nn\n", "work", 0,
-         converting, "work/.map"},
+         converting, "room.map"},
         {"a parent folder", brush2tri_program, "room.map work/", "../room.map\n", "work", 0,
-         converting, "work/.raw"},
+         converting, "room.raw"},
         {"a folder and its parent", tri2brush_program, "sub/x/ room.raw",
-         "sub/x/../../room.raw\nn\nn\n", "", 0, converting, "sub/x/.map"},
+         "sub/x/../../room.raw\nn\nn\n", "", 0, converting, "room.map"},
         {"a dot folder", brush2tri_program, "old.1/room.map", "old.1/room.map\n", "", 0, converting,
-         "old.raw"},
+         "old.1/room.raw"},
         // Code page 437 letters, typed as UTF-8: found whatever their case.
         {"letters with capitals", tri2brush_program, "\xC3\xA7\xC3\xA9.raw",
          "\xC3\xA7\xC3\xA9.raw\nn\nn\n", "", 0, converting, "\xC3\xA7\xC3\xA9.map"},
@@ -122,20 +123,19 @@ TEST(HostileNames, WildcardsDotsAndLetters) {
          "", 0, converting, "\xC3\xA0.map"},
         // A character the code page lacks is dropped from the typed line: the name is ".RAW".
         {"a character the code page lacks", tri2brush_program, "\xE2\x82\xAC.raw",
-         "\xE2\x82\xAC.raw\n", "", 0, no_input_file, ""},
+         "\xE2\x82\xAC.raw\n", "", 1, no_input_file, ""},
         // Bytes that are not UTF-8 are taken as code page 437 letters.
-        {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 0,
+        {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 1,
          no_input_file, ""},
         {"a name with a NUL byte", tri2brush_program, "room.raw", std::string("room\0.raw\n", 10),
-         "", 0, no_input_file, ""},
+         "", 1, no_input_file, ""},
     };
     for (const name_case& c : cases) check(c);
 }
 
 TEST(HostileNames, AnAbsolutePath) {
+    // The folders' names may hold dots: the output is named from the file name alone.
     temp_dir folder;
-    if (folder.path.find('.') != std::string::npos)
-        GTEST_SKIP() << "the temporary folder's name holds a dot: " << folder.path;
     std::string in_folder = folder.path + "/data";
     name_case c{"an absolute path",
                 tri2brush_program,
@@ -175,13 +175,13 @@ TEST(HostileNames, TypedLinesOf255AndMore) {
          {name},
          std::string(10000, 'r') + "\n",
          "",
-         0,
+         1,
          no_input_file,
          ""},
         {"a megabyte without a line end", brush2tri_program, "room.map", std::string(1 << 20, 'r'),
-         "", 0, no_input_file, ""},
+         "", 1, no_input_file, ""},
         {"a megabyte of commas", tri2brush_program, "room.raw", std::string(1 << 20, ',') + "\n",
-         "", 0, no_input_file, ""},
+         "", 1, no_input_file, ""},
     };
     for (const name_case& c : cases) check(c);
     // The echo of a long line is the line as it was kept: 255 bytes, then CR LF.

@@ -111,10 +111,10 @@ TEST(install, installed_programs_convert_the_examples) {
         {"tri2brush", "ROOM.RAW", "room\nn\nn\n", "Output MAP file: ROOM.MAP\r\nConverting...\r\n",
          "ROOM.MAP", read_file(examples + "/ROOM.MAP"), 0},
         // The NUL byte that ends a MAP file written by tri2brush is read as a last line
-        // without a line end: every line is converted, then the program stops with 62. The
-        // brush names of tri2brush are no brush-name comments, so counter names come back.
+        // without a line end, an empty one: every line is converted and the run ends normally.
+        // The brush names of tri2brush are no brush-name comments, so counter names come back.
         {"brush2tri", "ROOM.MAP", "room\n", "Output RAW file: ROOM.RAW\r\nConverting...\r\n",
-         "ROOM.RAW", room_raw_back, 62},
+         "ROOM.RAW", room_raw_back, 0},
     };
     temp_dir scratch;
     std::string stage = scratch.file("stage");
@@ -178,6 +178,7 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
                                              "\xE2\x96\xA0 This file is empty!",
                                              "Converting...",
                                              "VORTALINE Runtime Error -024",
+                                             "1 (a refusal)",
                                              "62 (error 62)",
                                              "232 (error -24)",
                                              "243 (error -13)",
@@ -200,9 +201,13 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
     const page_case cases[] = {
         {"tri2brush.1",
          {"Input RAW file:", "Make even?", "Keep decimal points?",
-          "Output MAP file:", "2 (error 2)", "Try 'tri2brush --help'.", "tri2brush room n n"}},
+          "Output MAP file:", "2 (error 2)", "Try 'tri2brush --help'.", "tri2brush room n n",
+          "tri2brush: cannot create ROOM.MAP: Permission denied",
+          "tri2brush: ROOM.RAW, line 12: a number too large for a real"}},
         {"brush2tri.1",
-         {"Input MAP file:", "Output RAW file:", "Try 'brush2tri --help'.", "brush2tri room"}},
+         {"Input MAP file:", "Output RAW file:", "Try 'brush2tri --help'.", "brush2tri room",
+          "brush2tri: cannot create LEVEL.RAW: Permission denied",
+          "brush2tri: LEVEL.MAP: read past its end after a \"{\" on its last line"}},
     };
     temp_dir scratch;
     for (const page_case& c : cases) {

@@ -477,7 +477,7 @@ TEST(package, installs_into_a_scratch_root_runs_and_removes) {
     std::filesystem::remove(work.file("Box.raw"));
     run_result back =
         run_program(root + "/usr/bin/brush2tri", {.folder = work.path, .input = "box\n"});
-    EXPECT_EQ(back.exit_status, 62) << back.errors; // the NUL byte tri2brush ends with
+    EXPECT_EQ(back.exit_status, 0) << back.errors; // the NUL byte tri2brush ends with is read
     EXPECT_EQ(visible_bytes(read_file(work.file("Box.raw"))),
               visible_bytes("Brush0\r\n1 2 3 4 5 6 7 8 9\r\n"));
 

@@ -65,9 +65,9 @@ void check_round_trip(const generated& g, const std::string& answers) {
     ASSERT_EQ(there.exit_status, 0) << there.errors;
     std::filesystem::remove(dir.file("SCENE.RAW"));
     run_result back = run_program(brush2tri_program, {dir.path, "SCENE\n"});
-    // The NUL that ends tri2brush's MAP file is read as a line last of all.
-    EXPECT_EQ(back.exit_status, 62);
-    EXPECT_EQ(back.errors, error_62);
+    // The NUL that ends tri2brush's MAP file is read as a last, empty line.
+    EXPECT_EQ(back.exit_status, 0);
+    EXPECT_EQ(back.errors, "");
     EXPECT_EQ(visible_bytes(read_file(dir.file("SCENE.RAW"))), visible_bytes(g.expected));
 }
 
@@ -92,7 +92,8 @@ TEST(round_trip, the_worked_example) {
               visible_bytes(read_file(std::string(examples_dir) + "/ROOM.MAP")));
     std::filesystem::remove(dir.file("ROOM.RAW"));
     run_result back = run_program(brush2tri_program, {dir.path, "ROOM\n"});
-    EXPECT_EQ(back.exit_status, 62);
+    EXPECT_EQ(back.exit_status, 0);
+    EXPECT_EQ(back.errors, "");
     EXPECT_EQ(read_file(dir.file("ROOM.RAW")),
               crlf_lines({"Brush0", "0 0 0 64 0 0 64 64 0", "-16 8 0 48 8 0 48 72 0", "Brush1",
                           "0 64 0 64 64 0 64 64 32"}));

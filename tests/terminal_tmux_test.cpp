@@ -217,8 +217,11 @@ TEST(TerminalTmux, AnErrorStopAfterEditing) {
     ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
     tmux_send_text(session, "ab");
     tmux_send_keys(session, {"Enter"});
-    // No line break before or after the message: the shell's next words follow it.
-    ASSERT_TRUE(tmux_wait_for_text(session, "Converting...VORTALINE Runtime Error  062status=62"))
+    // The message follows the cursor; after it a line break and the cause, so that the shell's
+    // next words begin a line of their own.
+    ASSERT_TRUE(tmux_wait_for_text(session,
+                                   "Converting...VORTALINE Runtime Error  062\n"
+                                   "console_driver: read past the end of a file\nstatus=62"))
         << tmux_capture(session);
     expect_terminal_back(session);
 }

@@ -83,8 +83,11 @@ void PrintTo(const conversion_case& c, std::ostream* out) {
     *out << c.name;
 }
 
-const std::string error_62 = "VORTALINE Runtime Error  062";
-const std::string error_2 = "VORTALINE Runtime Error  002";
+// The stop of a number too large for a real in line n of ROOM.RAW.
+std::string error_2(int n) {
+    return error_stop(2, "tri2brush: ROOM.RAW, line " + std::to_string(n) +
+                             ": a number too large for a real");
+}
 
 const conversion_case conversion_cases[] = {
     {"make_even_example", crlf_lines({"Floor", "17 -33 5 0 0 0 1 -1 1"}), options::even,
@@ -154,22 +157,51 @@ const conversion_case conversion_cases[] = {
     {"a_line_of_300_bytes_is_read_in_two_parts", crlf_lines({repeat("a ", 150)}), options::none,
      header + comment(repeat("a ", 130) + "a") + comment(repeat("a ", 19).substr(0, 37)) + trailer,
      "", 0},
-    // Errors: what was written before the stop stays in the file.
+    // A last line that the file ends inside is read as if an LF followed it.
     {"a_missing_final_line_end", "Floor\r\n1 2 3 4 5 6 7 8 9", options::none,
-     header + brush("Floor"), error_62, 62},
-    {"cr_only_line_ends_and_no_lf", "Floor\r1 2 3 4 5 6 7 8 9\r", options::none, header, error_62,
-     62},
-    {"only_a_ctrl_z", "\x1A", options::none, header, error_62, 62},
-    {"a_ctrl_z_followed_by_more_bytes", "Floor\r\n\x1A\x1A", options::none, header + brush("Floor"),
-     error_62, 62},
-    {"a_nul_after_the_last_line", "Floor\r\n\0"s, options::none, header + brush("Floor"), error_62,
-     62},
+     header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + trailer, "", 0},
+    {"cr_only_line_ends_and_no_lf", "Floor\r1 2 3 4 5 6 7 8 9\r", options::none,
+     header + comment("Floor\r1 2 3 4 5 6 7 8 9") + trailer, "", 0},
+    {"a_ctrl_z_followed_by_more_bytes", "Floor\r\n\x1A\x1A", options::none,
+     header + brush("Floor") + close_brush + brush("\x1A") + trailer, "", 0},
+    {"a_nul_after_the_last_line", "Floor\r\n\0"s, options::none,
+     header + brush("Floor") + close_brush + brush("") + trailer, "", 0},
+    {"a_last_name_line_without_lf", crlf_lines({"1 2 3 4 5 6 7 8 9"}) + "Wall", options::none,
+     header + plane("1 2 3", "4 5 6", "7 8 9") + brush("Wall") + trailer, "", 0},
+    {"a_last_comment_without_lf", "Floor\nmade by hand", options::none,
+     header + brush("Floor") + comment("made by hand") + trailer, "", 0},
+    {"a_last_triangle_without_lf_and_with_a_ctrl_z", "Floor\n1.5 2 3 4 5 6 7 8 9.5\x1A",
+     options::decimals, header + brush("Floor") + plane("1.5 2 3", "4 5 6", "7 8 9.5") + trailer,
+     "", 0},
+    {"a_last_line_with_a_cr_and_a_ctrl_z", "Floor\r\n64 0 0\r\x1A", options::even,
+     header + brush("Floor") + plane("64 0 0", "0 0 0", "0 0 0") + trailer, "", 0},
+    {"a_last_line_cut_at_a_nul", "Floor\r\n1 2 3\0 junk"s, options::none,
+     header + brush("Floor") + plane("1 2 3", "0 0 0", "0 0 0") + trailer, "", 0},
+    {"a_last_line_of_300_bytes", "Floor\r\n" + repeat("a ", 150), options::none,
+     header + brush("Floor") + comment(repeat("a ", 130) + "a") +
+         comment(repeat("a ", 19).substr(0, 37)) + trailer,
+     "", 0},
+    {"a_last_line_of_261_bytes", "Floor\r\n" + repeat("b ", 130) + "b", options::none,
+     header + brush("Floor") + comment(repeat("b ", 130) + "b") + trailer, "", 0},
+    // Errors: what was written before the stop stays in the file.
+    {"only_a_ctrl_z", "\x1A", options::none, header,
+     error_stop(62, "tri2brush: ROOM.RAW: read past its end"), 62},
     {"an_overflowing_coordinate", crlf_lines({"Floor", "1 2 1E999 4 5 6 7 8 9"}), options::none,
-     header + brush("Floor") + "( 1 2 ", error_2, 2},
+     header + brush("Floor") + "( 1 2 ", error_2(2), 2},
     {"an_overflow_in_the_second_corner", crlf_lines({"Floor", "1 2 3 4 2E308 6 7 8 9"}),
-     options::decimals, header + brush("Floor") + "( 1 2 3 ) ( 4 ", error_2, 2},
+     options::decimals, header + brush("Floor") + "( 1 2 3 ) ( 4 ", error_2(2), 2},
     {"an_overflow_in_the_first_field", crlf_lines({"1E1000", "Wall"}), options::even, header + "( ",
-     error_2, 2},
+     error_2(1), 2},
+    // The line of the file: a line of 300 bytes comes in two pieces and counts once.
+    {"an_overflow_after_a_long_line",
+     crlf_lines({"Floor", repeat("a ", 150), "", "1 2 3 4 5 6 7 8 9", "2E400"}), options::none,
+     header + brush("Floor") + comment(repeat("a ", 130) + "a") +
+         comment(repeat("a ", 19).substr(0, 37)) + close_brush + brush("") +
+         plane("1 2 3", "4 5 6", "7 8 9") + "( ",
+     error_2(5), 2},
+    {"an_overflow_on_a_last_line_without_lf", "Floor\n1 2\n\n1 1E999", options::none,
+     header + brush("Floor") + plane("1 2 0", "0 0 0", "0 0 0") + close_brush + brush("") + "( 1 ",
+     error_2(4), 2},
 };
 
 class conversion : public testing::TestWithParam<conversion_case> {};
@@ -206,7 +238,7 @@ TEST(an_overflowing_coordinate, cuts_its_line_wherever_it_lies_in_the_buffer) {
             write_file(dir.file("ROOM.RAW"), raw);
             run_result result = convert(dir, options::none);
             EXPECT_EQ(result.exit_status, 2) << line << ", " << count;
-            EXPECT_EQ(result.errors, error_2);
+            EXPECT_EQ(result.errors, error_2(count + 1));
             EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))), visible_bytes(map + "( 2 2 "))
                 << line << ", " << count;
         }
@@ -234,7 +266,7 @@ TEST(empty_input, creates_no_output) {
     temp_dir dir;
     write_file(dir.file("ROOM.RAW"), "");
     run_result result = convert(dir, options::none);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.screen, dialogue_screen(options::none) + "\u25A0 This file is empty!\r\n");
     EXPECT_FALSE(path_exists(dir.file("ROOM.MAP")));
@@ -248,7 +280,7 @@ TEST(empty_input, leaves_an_existing_output_untouched) {
     write_file(dir.file("ROOM.RAW"), "");
     write_file(dir.file("ROOM.MAP"), "an older map\r\n");
     run_result result = convert(dir, options::even);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.screen, dialogue_screen(options::even) + "\u25A0 This file is empty!\r\n");
     EXPECT_EQ(read_file(dir.file("ROOM.MAP")), "an older map\r\n");
 }
@@ -271,7 +303,8 @@ TEST(existing_output, read_only_stops_with_error_minus_24) {
     chmod(dir.file("ROOM.MAP").c_str(), 0444);
     run_result result = convert(dir, options::none);
     EXPECT_EQ(result.exit_status, 232);
-    EXPECT_EQ(result.errors, "VORTALINE Runtime Error -024");
+    EXPECT_EQ(result.errors,
+              error_stop(-24, "tri2brush: cannot create ROOM.MAP: Permission denied"));
     // The stop comes before the header and before "Converting...".
     EXPECT_EQ(result.screen, dialogue_screen(options::none));
     EXPECT_EQ(read_file(dir.file("ROOM.MAP")), "kept\r\n");
@@ -283,7 +316,7 @@ TEST(output_folder, a_folder_of_the_output_name_stops_with_error_minus_24) {
     std::filesystem::create_directory(dir.file("ROOM.MAP"));
     run_result result = convert(dir, options::none);
     EXPECT_EQ(result.exit_status, 232);
-    EXPECT_EQ(result.errors, "VORTALINE Runtime Error -024");
+    EXPECT_EQ(result.errors, error_stop(-24, "tri2brush: cannot create ROOM.MAP: Is a directory"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("ROOM.MAP")));
 }
 
@@ -297,7 +330,8 @@ TEST(full_disk, a_file_size_limit_stops_the_program_with_the_output_written_so_f
     run_result result = run_program(tri2brush_program, options_run);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 228);
-    EXPECT_EQ(result.errors, "VORTALINE Runtime Error -028");
+    // The third block finds the file at its limit: nothing more can be written.
+    EXPECT_EQ(result.errors, error_stop(-28, "tri2brush: writing ROOM.MAP: File too large"));
     EXPECT_EQ(result.screen, dialogue_screen(options::none) + "Converting...\r\n");
     std::string written = read_file(dir.file("ROOM.MAP"));
     EXPECT_EQ(written.size(), 4096u);

@@ -31,6 +31,12 @@ const corpus_case corpus_cases[] = {
      "( -11 0 0 ) ( 0 0 0 ) ( 0 0 0 )"},
     {"povlab_KNIGHT.RAW", "n\ny\n", 1, "( -3.52 -4.19 -5.08 ) ( 0 -3.91 -6.21 ) ( -5.08 0 0 )",
      "( 1.05 0 4.98 ) ( -4.16 0 0 ) ( 1.59 0 6.22 )"},
+    // The assimp test models: two end without a line end after their last triangle, which is
+    // converted all the same, and the MAP file is complete.
+    {"assimp_withcolor.raw", "n\ny\n", 4, "( 0.5 0.5 0.5 ) ( 0 0 0 ) ( 0 1 0 )",
+     "( 0 0 1 ) ( 0 3 3 ) ( 0 4 3 )"},
+    {"assimp_withtexture.raw", "n\nn\n", 5, "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 )",
+     "( 0 3 3 ) ( 0 4 3 ) ( 1 3 3 )"},
     // A trailing space on every line, removed before the fields are taken.
     {"assimp_wuson_blender-style.raw", "n\ny\n", 0,
      "( 0.163313 0.540615 -0.268688 ) ( 0 0.498178 -0.2783 ) ( 0.144773 0.521976 -0.369613 )",
@@ -38,12 +44,16 @@ const corpus_case corpus_cases[] = {
      "( -0.338613 1.069065 -1.146774 )"},
 };
 
-// The lines of a file as read: up to each LF, without one CR before it, trimmed of spaces.
+// The lines of a file as read: up to each LF, without one CR before it, trimmed of spaces; the
+// bytes after the last LF, less a final Ctrl+Z, are a last line when any are left.
 std::vector<std::string> trimmed_lines(const std::string& bytes) {
     std::vector<std::string> lines;
+    std::string rest = bytes.substr(bytes.rfind('\n') + 1);
+    if (!rest.empty() && rest.back() == '\x1A') rest.pop_back();
+    std::string whole = bytes.substr(0, bytes.rfind('\n') + 1) + (rest.empty() ? "" : rest + "\n");
     std::size_t start = 0;
-    for (std::size_t lf; (lf = bytes.find('\n', start)) != std::string::npos; start = lf + 1) {
-        std::string line = bytes.substr(start, lf - start);
+    for (std::size_t lf; (lf = whole.find('\n', start)) != std::string::npos; start = lf + 1) {
+        std::string line = whole.substr(start, lf - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t first = line.find_first_not_of(' ');
         line = first == std::string::npos

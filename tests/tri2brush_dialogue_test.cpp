@@ -17,9 +17,15 @@ namespace {
 
 enum class options { none, even, decimals };
 
+// The name line that names a file: its name behind "file:", so that a name beginning with a dot
+// is no number.
+std::string name_line(const std::string& file_name) {
+    return "file:" + fs::path(file_name).filename().string();
+}
+
 // Every input file holds its own name as a name line and one triangle that shows the options.
 std::string raw_of(const std::string& file_name) {
-    return fs::path(file_name).filename().string() + "\r\n7 2.25 -7 8 3.4 3.6 -1 2.5 0\r\n";
+    return name_line(file_name) + "\r\n7 2.25 -7 8 3.4 3.6 -1 2.5 0\r\n";
 }
 
 std::string map_of(const std::string& source, options settings) {
@@ -30,7 +36,7 @@ std::string map_of(const std::string& source, options settings) {
     case options::decimals: corners = "( 7 2.25 -7 ) ( 8 3.4 3.6 ) ( -1 2.5 0 )"; break;
     }
     return "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n// Brush name -- '"s +
-           fs::path(source).filename().string() + "' //\r\n" + corners +
+           name_line(source) + "' //\r\n" + corners +
            " sky1 0 0 0 1.000000 1.000000\r\n}\r\n}\r\n" + '\0';
 }
 
@@ -55,24 +61,27 @@ struct refusal_case {
     disk entries;
     std::string typed;
     std::string screen;
+    int exit_status; // 0 for the user's quit, 1 for a refusal
 };
 
 const refusal_case refusal_cases[] = {
-    {"an_empty_answer_ends_silently", "ROOM.RAW", "", " Input RAW file: \r\n"},
-    {"spaces_only_end_silently", "ROOM.RAW", "   \n", " Input RAW file:    \r\n"},
-    {"an_empty_line_ends_silently", "ROOM.RAW", "\nY\n", " Input RAW file: \r\n"},
+    {"an_empty_answer_ends_silently", "ROOM.RAW", "", " Input RAW file: \r\n", 0},
+    {"spaces_only_end_silently", "ROOM.RAW", "   \n", " Input RAW file:    \r\n", 0},
+    {"an_empty_line_ends_silently", "ROOM.RAW", "\nY\n", " Input RAW file: \r\n", 0},
     {"no_input_file", "ROOM.RAW", "hall\nn\nn\n",
-     " Input RAW file: hall\r\n\u25A0 No input file.\r\n"},
+     " Input RAW file: hall\r\n\u25A0 No input file.\r\n", 1},
     {"a_folder_is_no_input_file", "ROOM.RAW/", "room\n",
-     " Input RAW file: room\r\n\u25A0 No input file.\r\n"},
+     " Input RAW file: room\r\n\u25A0 No input file.\r\n", 1},
     {"a_map_input_would_be_its_own_output", "ROOM.MAP", "room.map\nn\nn\n",
-     " Input RAW file: room.map\r\n\u25A0 Filenames must differ.\r\n"},
+     " Input RAW file: room.map\r\n\u25A0 Filenames must differ.\r\n", 1},
+    {"a_map_input_in_a_folder_with_a_dot", "OLD.1/ ROOM.RAW OLD.1/ROOM.MAP", "old.1/room.map\n",
+     " Input RAW file: old.1/room.map\r\n\u25A0 Filenames must differ.\r\n", 1},
     {"one_file_by_two_names_through_a_symbolic_link", "ROOM.RAW ROOM.MAP@ROOM.RAW", "ROOM\nn\nn\n",
-     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n"},
+     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n", 1},
     {"one_file_by_two_names_through_a_hard_link", "ROOM.RAW ROOM.MAP=ROOM.RAW", "room.raw\n",
-     " Input RAW file: room.raw\r\n\u25A0 Filenames must differ.\r\n"},
+     " Input RAW file: room.raw\r\n\u25A0 Filenames must differ.\r\n", 1},
     {"a_link_to_the_input_in_another_case", "room.raw room.map@room.raw", "ROOM\n",
-     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n"},
+     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n", 1},
 };
 
 void PrintTo(const refusal_case& c, std::ostream* out) {
@@ -88,6 +97,7 @@ struct run_case {
     std::string source;    // the file converted, as named on disk
     std::string output;    // the file written, as named on disk
     options settings;
+    std::string start = ""; // the folder under the test's folder where the program starts
 };
 
 void PrintTo(const run_case& c, std::ostream* out) {
@@ -107,8 +117,19 @@ const run_case run_cases[] = {
      "ROOM.MAP", options::none},
     {"the_first_dot_cuts_the_name", "SCENE.V2.RAW", "scene.v2\nn\nn\n", n_n, "SCENE.MAP",
      "SCENE.V2.RAW", "SCENE.MAP", options::none},
-    {"a_dot_in_the_folder_counts_too", "OLD.1/ OLD.1/ROOM.RAW", "old.1/room.raw\nn\nn\n", n_n,
-     "OLD.MAP", "OLD.1/ROOM.RAW", "OLD.MAP", options::none},
+    // The extension is looked for in the file name alone, and the MAP file lies beside the input.
+    {"a_dot_in_the_folder_does_not_count", "OLD.1/ OLD.1/ROOM.RAW", "old.1/room.raw\nn\nn\n", n_n,
+     "OLD.1/ROOM.MAP", "OLD.1/ROOM.RAW", "OLD.1/ROOM.MAP", options::none},
+    {"a_folder_with_a_dot_and_a_name_without_one", "old.1/ old.1/room", "old.1/room\nn\nn\n", n_n,
+     "OLD.1/ROOM.MAP", "old.1/room", "old.1/room.map", options::none},
+    {"the_current_folder_named_first", "room.raw", "./room.raw\nn\nn\n", n_n, "./ROOM.MAP",
+     "room.raw", "room.map", options::none},
+    {"the_parent_folder_the_map_file_lies_beside_the_input", "room.raw work/", "../room\nn\nn\n",
+     n_n, "../ROOM.MAP", "room.raw", "room.map", options::none, "work"},
+    {"a_name_beginning_with_a_dot_keeps_its_first_part", ".room.raw", ".room.raw\nn\nn\n", n_n,
+     ".ROOM.MAP", ".room.raw", ".room.map", options::none},
+    {"a_name_of_a_dot_and_letters_only_is_no_extension", ".raw", ".raw\nn\nn\n", n_n, ".RAW.MAP",
+     ".raw", ".raw.map", options::none},
     {"y_makes_even", "ROOM.RAW", "ROOM\ny\n", "Make even? y\r\n", "ROOM.MAP", "ROOM.RAW",
      "ROOM.MAP", options::even},
     {"yes_makes_even", "ROOM.RAW", "ROOM\nyes\nY\n", "Make even? yes\r\n", "ROOM.MAP", "ROOM.RAW",
@@ -197,12 +218,12 @@ void expect_unchanged(const temp_dir& dir, const std::vector<std::string>& files
 
 class refusal : public testing::TestWithParam<refusal_case> {};
 
-TEST_P(refusal, ends_normally_and_touches_no_file) {
+TEST_P(refusal, ends_with_its_status_and_touches_no_file) {
     const refusal_case& c = GetParam();
     temp_dir dir;
     std::vector<std::string> files = make_entries(dir, c.entries);
     run_result result = run_program(tri2brush_program, {dir.path, c.typed});
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.screen, c.screen);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(entries_under(dir.path), names_of(c.entries));
@@ -218,7 +239,7 @@ TEST_P(completed, settles_the_names_and_the_options) {
     const run_case& c = GetParam();
     temp_dir dir;
     std::vector<std::string> files = make_entries(dir, c.entries);
-    run_result result = run_program(tri2brush_program, {dir.path, c.typed});
+    run_result result = run_program(tri2brush_program, {dir.file(c.start), c.typed});
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.errors, "");
     // A line from the pipe is echoed as typed, then CR LF.
@@ -242,7 +263,8 @@ TEST(wildcard_name, is_found_but_cannot_be_opened) {
     make_entries(dir, "ROOM.RAW");
     run_result result = run_program(tri2brush_program, {dir.path, "R*\nn\nn\n"});
     EXPECT_EQ(result.exit_status, 232);
-    EXPECT_EQ(result.errors, "VORTALINE Runtime Error -024");
+    EXPECT_EQ(result.errors,
+              error_stop(-24, "tri2brush: cannot open R*: No such file or directory"));
     EXPECT_EQ(result.screen, " Input RAW file: R*\r\n" + n_n + "Output MAP file: R*.MAP\r\n");
     EXPECT_EQ(entries_under(dir.path), std::set<std::string>{"ROOM.RAW"});
 }

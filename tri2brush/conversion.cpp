@@ -11,15 +11,22 @@
 
 #include <string_view>
 
-void run_conversion() {
+run_end run_conversion() {
     open_input(1, input_name);
     // An empty input is refused before the output is touched, so an old MAP file survives.
     if (file_length(1) == 0) {
         print_line(screen, "\xFE This file is empty!");
         close_all();
-        return;
+        return run_end::refused;
     }
-    open_output(2, output_name);
+    // The names were compared in the dialogue, but a link may reach the input only now (a name
+    // of the open descriptor) or may have been made while a question waited: the open file is
+    // what counts, and it is left as it was.
+    if (!open_output(2, output_name)) {
+        print_line(screen, "\xFE Filenames must differ.");
+        close_all();
+        return run_end::refused;
+    }
     write_header();
     print_line(screen, "Converting...");
     progress_start(1);
@@ -42,4 +49,5 @@ void run_conversion() {
 
     write_trailer();
     close_all();
+    return run_end::completed;
 }

@@ -14,30 +14,24 @@ bool answered_yes() {
 
 } // namespace
 
-bool run_dialogue() {
+dialogue_end run_dialogue() {
     print_text(screen, " Input RAW file: ");
     input_name = trim_spaces(upper_case(input_file_answer()));
-    if (input_name.empty()) return false;
+    if (input_name.empty()) return dialogue_end::quit;
 
     // ".RAW" is added only when the name as typed finds no file and the longer one does.
     if (!file_exists(input_name) && file_exists(concat(input_name, ".RAW")))
         input_name = concat(input_name, ".RAW");
     if (!file_exists(input_name)) {
         print_line(screen, "\xFE No input file.");
-        return false;
+        return dialogue_end::refused;
     }
 
-    // Everything up to and including the first ".", wherever it stands, then "MAP".
-    int dot = find_text(input_name, ".");
-    if (dot != 0) {
-        output_name = concat(left_text(input_name, static_cast<std::uint16_t>(dot)), "MAP");
-    } else {
-        output_name = concat(input_name, ".MAP");
-    }
+    output_name = output_file_name(input_name, "MAP");
     // Two names may also reach one file through a link; converting would destroy the input.
     if (input_name == output_name || same_file(input_name, output_name)) {
         print_line(screen, "\xFE Filenames must differ.");
-        return false;
+        return dialogue_end::refused;
     }
 
     print_text(screen, "Make even? ");
@@ -49,5 +43,5 @@ bool run_dialogue() {
 
     print_text(screen, "Output MAP file: ");
     print_line(screen, output_name);
-    return true;
+    return dialogue_end::go_on;
 }

@@ -2,6 +2,9 @@
 // the two coordinate options.
 #pragma once
 
-// Asks its questions and settles input_name, output_name, make_even and keep_decimals. Returns
-// false when the program is to end here: an empty answer (silently), or a refusal already shown.
-bool run_dialogue();
+#include "console.hpp"
+
+// Asks its questions and settles input_name, output_name, make_even and keep_decimals. Tells
+// where it ended: the conversion is to follow, the answer was empty (the program ends silently),
+// or a refusal is already shown.
+dialogue_end run_dialogue();

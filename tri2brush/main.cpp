@@ -7,7 +7,9 @@
 
 int main(int argc, char** argv) {
     take_arguments(argc, argv, "tri2brush", tri2brush_usage);
-    start_program();
-    if (run_dialogue()) run_conversion();
-    end_program();
+    start_program("tri2brush");
+    dialogue_end dialogue = run_dialogue();
+    bool refused = dialogue == dialogue_end::refused ||
+                   (dialogue == dialogue_end::go_on && run_conversion() == run_end::refused);
+    end_program(refused ? refusal_status : 0);
 }

@@ -5,11 +5,11 @@
 //   edit N           edit_line(N)                    error N     runtime_error(N)
 //   fileanswer       input_file_answer
 //   open N PATH      open_output on channel N        put N TEXT  print_text to channel N
-//   pidfile PATH     writes the process id there     end         end_program
-// TEXT may hold \xNN, \r, \n and \\ for bytes that a command line cannot carry well. Every
+//   pidfile PATH     writes the process id there     end         end_program(0)
+// TEXT and PATH may hold \xNN, \r, \n and \\ for bytes that a command line cannot carry well. Every
 // answer and edited line is reported on standard error as "answer HEX\n" or "line HEX\n", HEX
 // being two hex digits per byte, so that tests can see the exact bytes apart from the screen.
-// After the last operation the program ends with end_program. Started with no arguments, the
+// After the last operation the program ends with end_program(0). Started with no arguments, the
 // program takes its words from the file "driver_ops" in the current folder, one per line.
 #include "channels.hpp"
 #include "console.hpp"
@@ -61,7 +61,7 @@ void report(const char* kind, const std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    start_program();
+    start_program("console_driver");
     std::vector<std::string> words(argv + 1, argv + argc);
     if (argc == 1) {
         std::ifstream ops("driver_ops");
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         } else if (op == "error") {
             runtime_error(std::atoi(arg));
         } else if (op == "open") {
-            open_output(std::atoi(arg), arg2);
+            open_output(std::atoi(arg), unescape(arg2));
             i += 2;
         } else if (op == "put") {
             print_text(to_channel(std::atoi(arg)), unescape(arg2));
@@ -104,11 +104,11 @@ int main(int argc, char** argv) {
             }
             ++i;
         } else if (op == "end") {
-            end_program();
+            end_program(0);
         } else {
             std::fprintf(stderr, "console_driver: unknown operation %s\n", op.c_str());
             return 2;
         }
     }
-    end_program();
+    end_program(0);
 }

@@ -8,7 +8,8 @@
 #include <ftw.h>
 #include <unistd.h>
 
-// The link maps the runtime's calls of runtime_error(int) and end_program() to these.
+// The link maps the runtime's calls of runtime_error(int) and end_program(int) to these. A stop
+// given its words, runtime_error(int, cause), comes here through runtime_error(int) too.
 extern "C" [[noreturn]] void __wrap__Z13runtime_errori(int number) {
     // A failure to write while closing stops again from inside close_all, with its own number,
     // as in the real stop.
@@ -16,9 +17,9 @@ extern "C" [[noreturn]] void __wrap__Z13runtime_errori(int number) {
     throw program_stop{number};
 }
 
-extern "C" [[noreturn]] void __wrap__Z11end_programv() {
+extern "C" [[noreturn]] void __wrap__Z11end_programi(int status) {
     close_all();
-    throw program_stop{0};
+    throw program_stop{0, status};
 }
 
 namespace {

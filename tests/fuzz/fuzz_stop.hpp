@@ -11,7 +11,8 @@
 #include <string_view>
 
 struct program_stop {
-    int number; // the error number; 0 for the normal end of a program
+    int number;     // the error number; 0 for the normal end of a program
+    int status = 0; // the exit status of a normal end
 };
 
 // A file name in this process's scratch folder (made on first use, removed at exit).

@@ -10,7 +10,11 @@ model_line model_read(std::string_view file, std::size_t at) {
     std::string line;
     std::size_t p = at;
     for (;;) {
-        if (p == file.size()) return {"", true, p};
+        if (p == file.size()) {
+            if (line.empty() || line == "\x1A") return {"", true, p};
+            if (line.back() == 0x1A) line.pop_back();
+            break;
+        }
         char c = file[p++];
         if (c == '\n') break;
         line += c;

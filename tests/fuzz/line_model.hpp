@@ -7,12 +7,13 @@
 
 struct model_line {
     std::string bytes; // the line as read_line returns it
-    bool stops;        // the file ends before the line does: read_line stops with error 62
+    bool stops;        // no byte is left for a line: read_line stops with error 62
     std::size_t next;  // where the next line starts
 };
 
 // The line that starts at offset at: up to LF, at most 261 bytes, one CR at its end dropped, cut
-// at its first NUL.
+// at its first NUL. A line the file ends inside is taken as if an LF followed it, less a Ctrl+Z
+// that is the file's last byte; nothing left, or only that Ctrl+Z, is no line.
 model_line model_read(std::string_view file, std::size_t at);
 // True when end_of_file holds at offset at: nothing left, or a single final Ctrl+Z.
 bool model_end(std::string_view file, std::size_t at);

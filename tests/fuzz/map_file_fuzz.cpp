@@ -2,8 +2,8 @@
 // scratch files.
 //
 // The RAW file is checked byte for byte against a plain model of the interpretation, built from
-// the lines as the line model splits them, and so is the way the run ends: error 62 where a
-// line, or the line a "{" looks at, has no line end. The model follows the reading in force: the
+// the lines as the line model splits them, and so is the way the run ends: error 62 where no
+// line is left to read, or to look at after a "{". The model follows the reading in force: the
 // line after a "{" is looked at and then read again in its own turn, for an entity too.
 #include "brush2tri_conversion.hpp"
 #include "brush2tri_dialogue.hpp"
@@ -91,18 +91,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     map_reader_state = {false, std::string(), false, 0, 0};
 
     int stop = 0;
+    run_end end = run_end::refused;
     try {
-        brush2tri_conversion();
+        end = brush2tri_conversion();
     } catch (const program_stop& s) {
         stop = s.number;
     }
     if (size == 0) {
         FUZZ_CHECK(stop == 0);
+        FUZZ_CHECK(end == run_end::refused);
         FUZZ_CHECK(access(output.c_str(), F_OK) != 0);
         return 0;
     }
     model_run expected = model_conversion(file);
     FUZZ_CHECK(stop == expected.stop);
+    FUZZ_CHECK(stop != 0 || end == run_end::completed);
     FUZZ_CHECK(get_file(output) == expected.raw);
     return 0;
 }

@@ -2,9 +2,10 @@
 // scratch files, under the option setting that the file's length picks.
 //
 // The MAP file is checked byte for byte against a plain model of the format built from the
-// lines as the line model splits them, including where a run stops: at an unterminated last
-// line (error 62) after everything before it, and at a coordinate too large for a double
-// (error 2) right after the coordinates before it. An empty file makes no MAP file.
+// lines as the line model splits them, a last line without LF included, and so is where a run
+// stops: where no line is left (error 62, a file of one Ctrl+Z) after everything before it, and
+// at a coordinate too large for a double (error 2) right after the coordinates before it. An
+// empty file is refused and makes no MAP file.
 #include "conversion.hpp"
 #include "fuzz_stop.hpp"
 #include "line_model.hpp"
@@ -83,18 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     brush_open = false;
 
     int stop = 0;
+    run_end end = run_end::refused;
     try {
-        run_conversion();
+        end = run_conversion();
     } catch (const program_stop& s) {
         stop = s.number;
     }
     if (size == 0) {
         FUZZ_CHECK(stop == 0);
+        FUZZ_CHECK(end == run_end::refused);
         FUZZ_CHECK(access(output.c_str(), F_OK) != 0);
         return 0;
     }
     model_run expected = model_conversion(file);
     FUZZ_CHECK(stop == expected.stop);
+    FUZZ_CHECK(stop != 0 || end == run_end::completed);
     FUZZ_CHECK(get_file(output) == expected.map);
     return 0;
 }

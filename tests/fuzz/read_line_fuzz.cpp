@@ -4,8 +4,9 @@
 // The first byte of the file also chooses, two bits per line, what else is done around each
 // read: nothing, a look-ahead (position saved, line read, position set back, line read again),
 // a file_length query, or a file_position query. Checked: every line, every end_of_file answer
-// and position as the model gives them; error 62 exactly where the model finds no line end; and
-// the output file holding every line written before, also after the stop.
+// and position as the model gives them; error 62 exactly where the model finds no line left,
+// and the place the stop would name, the line of the file, after every line; and the output
+// file holding every line written before, also after the stop.
 #include "channels.hpp"
 #include "console.hpp"
 #include "fuzz_stop.hpp"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     open_output(2, output);
     std::string written;
     std::size_t at = 0;
+    std::size_t lfs = 0; // the LFs before at
     int line_number = 0;
     try {
         for (;;) {
@@ -50,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string line = read_line(1);
             FUZZ_CHECK(!expected.stops);
             FUZZ_CHECK(line == expected.bytes);
+            for (std::size_t k = at; k < expected.next; ++k) lfs += file[k] == '\n';
             at = expected.next;
+            // The line of the file the line lies in: ended by its LF, or a piece or last line.
+            std::size_t in_line = file[at - 1] == '\n' ? lfs : lfs + 1;
+            FUZZ_CHECK(input_place() == input + ", line " + std::to_string(in_line));
             print_line(to_channel(2), line);
             written += line + "\r\n";
             FUZZ_CHECK(file_position(1) == static_cast<std::int64_t>(at));

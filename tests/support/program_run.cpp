@@ -4,12 +4,48 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+void close_other_descriptors() {
+    long last = sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (last > 0 && last < 65536 ? last : 65536); ++fd) close(fd);
+}
+
+bool prepare_child(const run_options& options) {
+    for (const std::string& setting : options.environment)
+        if (putenv(const_cast<char*>(setting.c_str())) != 0) return false;
+    if (options.user >= 0) {
+        auto id = static_cast<uid_t>(options.user);
+        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) return false;
+    }
+    return true;
+}
+
+std::string error_stop(int number, std::string_view cause_line) {
+    char message[40];
+    std::snprintf(message, sizeof message, "VORTALINE Runtime Error %c%03d", number < 0 ? '-' : ' ',
+                  number < 0 ? -number : number);
+    return std::string(message) + "\n" + std::string(cause_line) + "\n";
+}
+
+std::vector<std::string> fault_environment(const std::vector<std::string>& settings) {
+    std::vector<std::string> environment = settings;
+    environment.push_back(std::string("LD_PRELOAD=") + fault_io_library);
+    // The sanitizer runtime of the test build wants to be the first library; the preload only
+    // stands in front of it for read and write, which it hands on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? asan : "") +
+                          (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
+    return environment;
+}
 
 run_result run_program(const std::string& program, const run_options& options) {
     run_result result;
@@ -26,6 +62,7 @@ run_result run_program(const std::string& program, const run_options& options) {
         dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
             close(fd);
+        close_other_descriptors();
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
         if (options.file_size_limit >= 0) {
             rlimit limit{static_cast<rlim_t>(options.file_size_limit),
@@ -33,6 +70,7 @@ run_result run_program(const std::string& program, const run_options& options) {
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         signal(SIGPIPE, SIG_DFL);
+        if (!prepare_child(options)) _exit(125);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct run_options {
-    std::string folder;                      // the current folder of the program
-    std::string input;                       // everything standard input holds
-    int timeout_seconds = 120;               // the program is killed after this long
-    long file_size_limit = -1;               // RLIMIT_FSIZE in bytes, or -1 for none
-    std::vector<std::string> arguments = {}; // the command line after the program's name
+    std::string folder;                        // the current folder of the program
+    std::string input;                         // everything standard input holds
+    int timeout_seconds = 120;                 // the program is killed after this long
+    long file_size_limit = -1;                 // RLIMIT_FSIZE in bytes, or -1 for none
+    std::vector<std::string> arguments = {};   // the command line after the program's name
+    std::vector<std::string> environment = {}; // "NAME=value" settings added for the program
+    int user = -1; // run as this user and group id (the test runs as root), or -1: as the test
 };
 
 struct run_result {
@@ -21,8 +24,23 @@ struct run_result {
     std::string errors; // standard error
 };
 
-// Runs program with the arguments of options and waits for its end.
+// Runs program with the arguments of options and waits for its end. It starts as from a shell:
+// no descriptor above 2 is open, so its first file is opened as descriptor 3.
 run_result run_program(const std::string& program, const run_options& options);
+// Puts the settings into the environment and takes the user's identity, in a child about to
+// start a program; false when that fails.
+bool prepare_child(const run_options& options);
+// Closes every descriptor above 2, in a child about to start a program.
+void close_other_descriptors();
+
+// The preload library that makes the write or read calls of a program fail (tests/support/
+// fault_io.cpp says how), and the environment that puts it under a program of the test build.
+inline const char* fault_io_library = FAULT_IO_PATH;
+std::vector<std::string> fault_environment(const std::vector<std::string>& settings);
+
+// What an error stop writes to standard error: the message with the number's sign and three
+// digits, a line break, the cause line (the program's name, what failed and why), a line break.
+std::string error_stop(int number, std::string_view cause_line);
 
 inline const char* tri2brush_program = TRI2BRUSH_PATH;
 inline const char* brush2tri_program = BRUSH2TRI_PATH;

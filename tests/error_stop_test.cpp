@@ -1,0 +1,341 @@
+// The error stop as a user meets it: the message as it always was, a line break, and one line
+// that names the program, the file and the cause in words, then a line break; the exit status
+// of the number; the screen and the output file each the start of what a complete run gives.
+// Failures of the file system are real where the machine has them (a folder nobody may write,
+// /dev/full, a file size limit) and made by a preload library where it has not (EIO, EDQUOT).
+#include "program_run.hpp"
+#include "test_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What is done to the folder before the run.
+enum class setup {
+    none,                // the input alone
+    folder_not_writable, // the folder may be read and searched, not written
+    output_folder,       // a folder stands where the output goes
+    output_read_only,    // the output exists, with no write permission bit
+    input_unreadable,    // the input may not be read
+    output_full,         // the output is a link to /dev/full
+};
+
+struct stop_row {
+    const char* what;
+    setup made;
+    std::string input;
+    std::string sound_input;         // the same file without its fault; "" when it has none
+    std::vector<std::string> faults; // settings of the preload library, if any
+    long size_limit;                 // RLIMIT_FSIZE, or -1
+    std::string errors;              // all of standard error
+    int status;                      // the exit status
+};
+
+struct program_setup {
+    const char* program;
+    const char* input_name; // on disk
+    const char* output_name;
+    const char* answers;
+    std::string screen; // of a complete run
+};
+
+bool starts_with(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+// A user the folder's owner is not: root may write where permissions forbid it.
+int other_user() {
+    return geteuid() == 0 ? 65534 : -1;
+}
+
+std::string converted(const program_setup& p, const std::string& input) {
+    temp_dir dir;
+    write_file(dir.file(p.input_name), input);
+    run_result run = run_program(p.program, {dir.path, p.answers});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(run.screen, p.screen);
+    return read_file(dir.file(p.output_name));
+}
+
+void check_stops(const program_setup& p, const std::vector<stop_row>& rows) {
+    for (const stop_row& row : rows) {
+        SCOPED_TRACE(std::string(p.program) + ": " + row.what);
+        std::string complete = converted(p, row.sound_input.empty() ? row.input : row.sound_input);
+        temp_dir dir;
+        std::string input = dir.file(p.input_name), output = dir.file(p.output_name);
+        write_file(input, row.input);
+        run_options options{dir.path, p.answers};
+        options.file_size_limit = row.size_limit;
+        if (!row.faults.empty()) options.environment = fault_environment(row.faults);
+        switch (row.made) {
+        case setup::none: break;
+        case setup::folder_not_writable:
+            chmod(dir.path.c_str(), 0555);
+            options.user = other_user();
+            break;
+        case setup::output_folder: fs::create_directory(output); break;
+        case setup::output_read_only:
+            write_file(output, "kept\r\n");
+            chmod(output.c_str(), 0444);
+            break;
+        case setup::input_unreadable:
+            chmod(input.c_str(), 0);
+            chmod(dir.path.c_str(), 0755);
+            options.user = other_user();
+            break;
+        case setup::output_full: fs::create_symlink("/dev/full", output); break;
+        }
+        run_result run = run_program(p.program, options);
+        chmod(dir.path.c_str(), 0700);
+        chmod(input.c_str(), 0644);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exit_status, row.status);
+        EXPECT_EQ(run.errors, row.errors);
+        EXPECT_TRUE(starts_with(p.screen, run.screen)) << visible_bytes(run.screen);
+        EXPECT_EQ(read_file(input), row.input);
+        switch (row.made) {
+        case setup::none: {
+            std::string written = read_file(output);
+            EXPECT_TRUE(starts_with(complete, written))
+                << written.size() << " bytes written of " << complete.size();
+            if (row.size_limit >= 0) {
+                EXPECT_EQ(written.size(), std::size_t(row.size_limit));
+            }
+            break;
+        }
+        case setup::folder_not_writable:
+        case setup::input_unreadable: EXPECT_FALSE(path_exists(output)); break;
+        case setup::output_folder: EXPECT_TRUE(fs::is_directory(output)); break;
+        case setup::output_read_only: EXPECT_EQ(read_file(output), "kept\r\n"); break;
+        case setup::output_full: EXPECT_EQ(fs::read_symlink(output), "/dev/full"); break;
+        }
+    }
+}
+
+const std::string part_of_a_block =
+    "the file system took only part of a block (the disk is full or the file size limit is "
+    "reached)";
+
+TEST(error_stop, tri2brush_names_the_file_and_the_cause) {
+    const program_setup tri2brush{
+        tri2brush_program, "room.raw", "room.map", "room\nn\nn\n",
+        " Input RAW file: room\r\nMake even? n\r\nKeep decimal points? n\r\n"
+        "Output MAP file: ROOM.MAP\r\nConverting...\r\n"};
+    std::string knight = read_file(std::string(corpus_dir) + "/raw/povlab_KNIGHT.RAW");
+    auto stop = [](int number, const std::string& cause) {
+        return error_stop(number, "tri2brush: " + cause);
+    };
+    check_stops(
+        tri2brush,
+        {
+            {"a folder nobody may write",
+             setup::folder_not_writable,
+             knight,
+             "",
+             {},
+             -1,
+             stop(-24, "cannot create ROOM.MAP: Permission denied"),
+             232},
+            {"a folder where the output goes",
+             setup::output_folder,
+             knight,
+             "",
+             {},
+             -1,
+             stop(-24, "cannot create ROOM.MAP: Is a directory"),
+             232},
+            {"an output nobody may write",
+             setup::output_read_only,
+             knight,
+             "",
+             {},
+             -1,
+             stop(-24, "cannot create ROOM.MAP: Permission denied"),
+             232},
+            {"an input that may not be read",
+             setup::input_unreadable,
+             knight,
+             "",
+             {},
+             -1,
+             stop(-24, "cannot open ROOM.RAW: Permission denied"),
+             232},
+            {"a failing write",
+             setup::none,
+             knight,
+             "",
+             {"FAULT_WRITE_ERRNO=EIO", "FAULT_WRITE_AFTER=4096"},
+             -1,
+             stop(-13, "writing ROOM.MAP: Input/output error"),
+             243},
+            {"a failing read",
+             setup::none,
+             knight,
+             "",
+             {"FAULT_READ_ERRNO=EIO", "FAULT_READ_AFTER=4096"},
+             -1,
+             stop(-13, "reading ROOM.RAW: Input/output error"),
+             243},
+            {"a full disk",
+             setup::output_full,
+             knight,
+             "",
+             {},
+             -1,
+             stop(-28, "writing ROOM.MAP: No space left on device"),
+             228},
+            {"an exceeded quota, like a full disk",
+             setup::none,
+             knight,
+             "",
+             {"FAULT_WRITE_ERRNO=EDQUOT", "FAULT_WRITE_AFTER=2048"},
+             -1,
+             stop(-28, "writing ROOM.MAP: Disk quota exceeded"),
+             228},
+            {"no space left",
+             setup::none,
+             knight,
+             "",
+             {"FAULT_WRITE_ERRNO=ENOSPC"},
+             -1,
+             stop(-28, "writing ROOM.MAP: No space left on device"),
+             228},
+            {"a file size limit at a block's end",
+             setup::none,
+             knight,
+             "",
+             {},
+             4096,
+             stop(-28, "writing ROOM.MAP: File too large"),
+             228},
+            {"a file size limit inside a block",
+             setup::none,
+             knight,
+             "",
+             {},
+             3000,
+             stop(-28, "writing ROOM.MAP: " + part_of_a_block),
+             228},
+            {"a file of one Ctrl+Z holds no line",
+             setup::none,
+             "\x1A",
+             "\r\n",
+             {},
+             -1,
+             stop(62, "ROOM.RAW: read past its end"),
+             62},
+            {"a number too large, in the line of the file",
+             setup::none,
+             "Floor\r\n" + std::string(300, '1') + "\r\n1 2 3\r\n4 5 1E400\r\n",
+             "Floor\r\n" + std::string(300, '1') + "\r\n1 2 3\r\n4 5 1E40\r\n",
+             {},
+             -1,
+             stop(2, "ROOM.RAW, line 4: a number too large for a real"),
+             2},
+            // The output buffered at the first stop cannot be written either: a second stop.
+            {"a stop whose output fails when the files close",
+             setup::none,
+             "\x1A",
+             "\r\n",
+             {},
+             0,
+             stop(62, "ROOM.RAW: read past its end") +
+                 stop(-28, "writing ROOM.MAP: File too large"),
+             228},
+        });
+}
+
+TEST(error_stop, brush2tri_names_the_file_and_the_cause) {
+    const program_setup brush2tri{brush2tri_program, "level.map", "level.raw", "level\n",
+                                  " Input MAP file: level\r\nOutput RAW file: LEVEL.RAW\r\n"
+                                  "Converting...\r\n"};
+    std::string map = read_file(std::string(corpus_dir) + "/map/hl_valve220_hl_currents.map");
+    auto stop = [](int number, const std::string& cause) {
+        return error_stop(number, "brush2tri: " + cause);
+    };
+    check_stops(brush2tri,
+                {
+                    {"a folder nobody may write",
+                     setup::folder_not_writable,
+                     map,
+                     "",
+                     {},
+                     -1,
+                     stop(-24, "cannot create LEVEL.RAW: Permission denied"),
+                     232},
+                    {"a folder where the output goes",
+                     setup::output_folder,
+                     map,
+                     "",
+                     {},
+                     -1,
+                     stop(-24, "cannot create LEVEL.RAW: Is a directory"),
+                     232},
+                    {"a failing write",
+                     setup::none,
+                     map,
+                     "",
+                     {"FAULT_WRITE_ERRNO=EIO", "FAULT_WRITE_AFTER=2048"},
+                     -1,
+                     stop(-13, "writing LEVEL.RAW: Input/output error"),
+                     243},
+                    {"a failing read",
+                     setup::none,
+                     map,
+                     "",
+                     {"FAULT_READ_ERRNO=EIO", "FAULT_READ_AFTER=8192"},
+                     -1,
+                     stop(-13, "reading LEVEL.MAP: Input/output error"),
+                     243},
+                    {"a full disk",
+                     setup::output_full,
+                     map,
+                     "",
+                     {},
+                     -1,
+                     stop(-28, "writing LEVEL.RAW: No space left on device"),
+                     228},
+                    {"an exceeded quota",
+                     setup::none,
+                     map,
+                     "",
+                     {"FAULT_WRITE_ERRNO=EDQUOT"},
+                     -1,
+                     stop(-28, "writing LEVEL.RAW: Disk quota exceeded"),
+                     228},
+                    {"a file size limit",
+                     setup::none,
+                     map,
+                     "",
+                     {},
+                     2048,
+                     stop(-28, "writing LEVEL.RAW: File too large"),
+                     228},
+                    {"a \"{\" on the last line",
+                     setup::none,
+                     map + "{\n",
+                     map,
+                     {},
+                     -1,
+                     stop(62, "LEVEL.MAP: read past its end after a \"{\" on its last line"),
+                     62},
+                    {"a file of one Ctrl+Z holds no line",
+                     setup::none,
+                     "\x1A",
+                     "\n",
+                     {},
+                     -1,
+                     stop(62, "LEVEL.MAP: read past its end"),
+                     62},
+                });
+}
+
+} // namespace
