@@ -192,7 +192,7 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
                                              "Ctrl+C",
                                              "--help",
                                              "--version",
-                                             "2 for a usage error",
+                                             "a usage error on the command line",
                                              "37 %"};
     struct page_case {
         const char* page;
