@@ -45,7 +45,7 @@ struct field_copy {
 };
 
 // The field at p, and the space after it, put at out.
-inline field_copy copy_field(const char* p, char* out, bool even) {
+[[gnu::always_inline]] inline field_copy copy_field(const char* p, char* out, bool even) {
     std::uint64_t bytes = eight_bytes_at(p);
     // The bytes before the first that is no digit, a "-" first counted as one, 7 at most, so
     // that the space after the field is among the eight bytes. The sign is looked at beside
