@@ -44,7 +44,9 @@ struct field_copy {
     bool refused;
 };
 
-// The field at p, and the space after it, put at out.
+// The field at p, and the space after it, put at out. Always inlined: nine calls of it make the
+// line, and as a call it costs a quarter more per line; the compiler stops inlining it on its own
+// once the conversion it is folded into grows.
 [[gnu::always_inline]] inline field_copy copy_field(const char* p, char* out, bool even) {
     std::uint64_t bytes = eight_bytes_at(p);
     // The bytes before the first that is no digit, a "-" first counted as one, 7 at most, so
