@@ -5,8 +5,11 @@
 #include "console.hpp"
 #include "usage.hpp"
 
+// The most questions the dialogue asks: the file name.
+constexpr int questions = 1;
+
 int main(int argc, char** argv) {
-    take_arguments(argc, argv, "brush2tri", brush2tri_usage);
+    take_arguments(argc, argv, "brush2tri", brush2tri_usage, questions);
     start_program("brush2tri");
     dialogue_end dialogue = brush2tri_dialogue();
     bool refused = dialogue == dialogue_end::refused ||

@@ -1,5 +1,6 @@
 #include "arguments.hpp"
 
+#include "console.hpp"
 #include "cp437.hpp"
 
 #include <cerrno>
@@ -46,9 +47,35 @@ bool write_all(int fd, std::string_view text) {
     std::_Exit(2);
 }
 
+// The answer line an argument gives, made like a line from a pipe: a CR at its end dropped, as
+// the one before the line feed of a piped line is (an answer list written with DOS line ends
+// gives the same answers), its UTF-8 made code page 437, and cut to 255 bytes.
+std::string answer_line_of(std::string_view given) {
+    if (!given.empty() && given.back() == '\r') given.remove_suffix(1);
+    std::string line = utf8_to_cp437(given);
+    if (line.size() > 255) line.resize(255);
+    return line;
+}
+
+// The answer, among those the lines give, that comes after the first most ones, as input_answer
+// would take them; empty when there is none.
+std::string answer_past(std::size_t most) {
+    std::size_t count = 0;
+    for (const std::string& given : argument_lines) {
+        std::string text = answer_line_of(given);
+        do {
+            answer_split split = split_answer(text);
+            if (++count > most) return split.answer.empty() ? "''" : "'" + split.answer + "'";
+            text = split.pending;
+        } while (!text.empty());
+    }
+    return std::string();
+}
+
 } // namespace
 
-void take_arguments(int argc, char** argv, std::string_view name, std::string_view usage) {
+void take_arguments(int argc, char** argv, std::string_view name, std::string_view usage,
+                    int most_answers) {
     // The options first, all of them before any answer is looked at: the first one decides.
     int options_end = argc;
     for (int i = 1; i < argc; ++i) {
@@ -72,15 +99,14 @@ void take_arguments(int argc, char** argv, std::string_view name, std::string_vi
             usage_error(name, "an answer holds a line feed: argument " + std::to_string(i));
         argument_lines.emplace_back(argument);
     }
+    // An answer that no question takes would be dropped without a word, and a script that gives
+    // two file names would see a success having converted only the first.
+    std::string unused = answer_past(static_cast<std::size_t>(most_answers));
+    if (!unused.empty()) usage_error(name, "no question is left for the answer " + unused);
 }
 
 bool next_argument_line(std::string& line) {
     if (lines_taken == argument_lines.size()) return false;
-    std::string given = std::move(argument_lines[lines_taken++]);
-    // A CR at its end is dropped as it is before the line feed of a piped line: an answer list
-    // written with DOS line ends gives the same answers.
-    if (!given.empty() && given.back() == '\r') given.pop_back();
-    line = utf8_to_cp437(given);
-    if (line.size() > 255) line.resize(255);
+    line = answer_line_of(argument_lines[lines_taken++]);
     return true;
 }

@@ -5,8 +5,11 @@
 #include "dialogue.hpp"
 #include "usage.hpp"
 
+// The most questions the dialogue asks: the file name, "Make even?" and "Keep decimal points?".
+constexpr int questions = 3;
+
 int main(int argc, char** argv) {
-    take_arguments(argc, argv, "tri2brush", tri2brush_usage);
+    take_arguments(argc, argv, "tri2brush", tri2brush_usage, questions);
     start_program("tri2brush");
     dialogue_end dialogue = run_dialogue();
     bool refused = dialogue == dialogue_end::refused ||
