@@ -1,8 +1,10 @@
 // Reading the number at the start of a text: the one scan behind text_value and
 // numeric_length, and the value of a decimal mantissa and exponent.
-#include "digit_runs.hpp"
 #include "number_general.hpp"
+
+#include "digit_runs.hpp"
 #include "number_text.hpp"
+#include "number_wide.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -138,12 +140,6 @@ number_scan scan_decimal(std::string_view text, std::size_t at) {
     return scan;
 }
 
-// The shape nearly every coordinate has: an optional sign, then 1 to 18 digits with at most one
-// point among them, then a byte that is no digit, no second point where none was read yet, and
-// no exponent letter (or the end). On such a text the general scan takes every digit into the
-// mantissa (all_digits_taken), lowers E by one for each digit after the point and ends at the
-// same byte, so m, E, the sign and the length come out the same. Any other text gives length 0
-// and is left to the general scan.
 // The digits from p on, into m (which may wrap for a long run; the caller then gives up).
 inline const char* take_digits(const char* p, const char* end, std::uint64_t& m) {
     std::uint64_t value = m; // in a register, and the digit in 64 bits, so the loop stays short
@@ -156,9 +152,18 @@ inline const char* take_digits(const char* p, const char* end, std::uint64_t& m)
     return p;
 }
 
-inline number_scan plain_scan_from(std::string_view text, std::size_t at) {
-    const char* p = text.data() + at;
-    const char* end = text.data() + text.size();
+} // namespace
+
+// The shape nearly every coordinate has: after the leading spaces an optional sign, then 1 to 18
+// digits with at most one point among them, then a byte that is no digit, no second point where
+// none was read yet, and no exponent letter (or the end). On such a text the general scan takes
+// every digit into the mantissa (all_digits_taken), lowers E by one for each digit after the
+// point and ends at the same byte, so m, E, the sign and the length come out the same. Any other
+// text gives length 0 and is left to the general scan.
+number_scan scan_plain_decimal(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && *p == ' ') ++p;
     number_scan scan{0, true, 0, false, 0, 0};
     if (p < end && (*p == '+' || *p == '-')) scan.negative = *p++ == '-';
     const char* whole = p;
@@ -188,7 +193,7 @@ inline number_scan plain_scan_from(std::string_view text, std::size_t at) {
 //   to_real rounds correctly. m and 10^E are doubles exactly and their product is rounded
 //   correctly too, far from an overflow.
 // Nothing else is taken.
-inline std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
+std::optional<double> plain_decimal_value(std::uint64_t mantissa, int exponent) {
     if (mantissa >= two_53 || exponent < -largest_exact_power || exponent > largest_exact_power)
         return std::nullopt;
     auto m = static_cast<double>(mantissa);
@@ -205,7 +210,7 @@ inline std::optional<double> plain_value(std::uint64_t mantissa, int exponent) {
 // exponent letter. The general scan takes every such digit into the length, whatever the
 // mantissa limit does with it, and ends at the same byte. 0 for any other text, which is left
 // to the general scan.
-inline std::size_t plain_length(std::string_view text) {
+std::size_t plain_number_length(std::string_view text) {
     const char* start = text.data();
     const char* p = start;
     const char* end = start + text.size();
@@ -223,34 +228,6 @@ inline std::size_t plain_length(std::string_view text) {
     if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) return 0;
     return static_cast<std::size_t>(p - start);
 }
-
-// The hot paths, inline here so that text_value and numeric_length pay for no calls: the
-// shortcut scan after the leading spaces, with the general scan behind it; the value of m and E.
-inline number_scan plain_scan(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
-    return plain_scan_from(text, at);
-}
-
-inline number_scan scan_of(std::string_view text) {
-    number_scan plain = plain_scan(text);
-    return plain.length != 0 ? plain : scan_number_general(text);
-}
-
-inline double value_of(bool negative, std::uint64_t mantissa, int exponent) {
-    if (mantissa == 0) return 0.0; // +0 whatever the sign
-    std::optional<double> plain = plain_value(mantissa, exponent);
-    if (plain) return negative ? -*plain : *plain;
-    return decimal_value_general(negative, mantissa, exponent);
-}
-
-inline double value_of_scan(const number_scan& scan) {
-    if (scan.length == 0) return 0.0;
-    if (!scan.decimal) return scan.integer_value;
-    return value_of(scan.negative, scan.mantissa, scan.exponent);
-}
-
-} // namespace
 
 number_scan scan_number_general(std::string_view text) {
     std::size_t at = 0;
@@ -275,22 +252,6 @@ number_scan scan_number_general(std::string_view text) {
     }
 }
 
-number_scan scan_plain_decimal(std::string_view text) {
-    return plain_scan(text);
-}
-
-std::optional<double> plain_decimal_value(std::uint64_t mantissa, int exponent) {
-    return plain_value(mantissa, exponent);
-}
-
-number_scan scan_number(std::string_view text) {
-    return scan_of(text);
-}
-
-double decimal_value(bool negative, std::uint64_t mantissa, int exponent) {
-    return value_of(negative, mantissa, exponent);
-}
-
 double decimal_value_general(bool negative, std::uint64_t mantissa, int exponent) {
     if (mantissa == 0) return 0.0; // +0 whatever the sign
     exponent = clamp_exponent(exponent);
@@ -307,20 +268,32 @@ double decimal_value_general(bool negative, std::uint64_t mantissa, int exponent
     return to_real(w);
 }
 
+// The public operations take the shortcut and fall back on the general steps.
+
+number_scan scan_number(std::string_view text) {
+    number_scan plain = scan_plain_decimal(text);
+    return plain.length != 0 ? plain : scan_number_general(text);
+}
+
+double decimal_value(bool negative, std::uint64_t mantissa, int exponent) {
+    if (mantissa == 0) return 0.0; // +0 whatever the sign
+    std::optional<double> plain = plain_decimal_value(mantissa, exponent);
+    if (plain) return negative ? -*plain : *plain;
+    return decimal_value_general(negative, mantissa, exponent);
+}
+
 double scan_value(const number_scan& scan) {
-    return value_of_scan(scan);
+    if (scan.length == 0) return 0.0;
+    if (!scan.decimal) return scan.integer_value;
+    return decimal_value(scan.negative, scan.mantissa, scan.exponent);
 }
 
 double text_value(std::string_view text) {
-    return value_of_scan(scan_of(text));
-}
-
-std::size_t plain_number_length(std::string_view text) {
-    return plain_length(text);
+    return scan_value(scan_number(text));
 }
 
 int numeric_length(std::string_view text) {
-    std::size_t length = plain_length(text);
-    if (length == 0) length = scan_of(text).length;
+    std::size_t length = plain_number_length(text);
+    if (length == 0) length = scan_number(text).length;
     return length > INT_MAX ? INT_MAX : static_cast<int>(length);
 }

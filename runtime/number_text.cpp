@@ -1,7 +1,9 @@
 // Writing a real as text, the two roundings to whole numbers, and the text of a 16-bit integer.
 #include "number_text.hpp"
+
 #include "number_digits.hpp"
 #include "number_general.hpp"
+#include "number_wide.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,6 @@ constexpr std::uint64_t fraction_60 = (std::uint64_t{1} << 60) - 1;
 constexpr double two_52 = 4503599627370496.0;
 
 constexpr int digit_count = 17;
-constexpr int kept_digits = 15;
 
 // The seventeen digit characters of the general steps and the point they stand with.
 struct digit_row {

@@ -1,8 +1,10 @@
 // The digits of real_text by integer and double arithmetic, for the magnitudes where that
 // provably gives what the wide_real steps give. Each claim is argued next to its code and checked
 // against the general steps by the tests.
-#include "digit_runs.hpp"
 #include "number_digits.hpp"
+
+#include "digit_runs.hpp"
+#include "number_wide.hpp"
 
 #include <array>
 #include <bit>
@@ -10,12 +12,7 @@
 
 namespace {
 
-using u128 = unsigned __int128;
-
-constexpr int kept_digits = 15;
 constexpr int double_bias = 1023;
-constexpr std::uint64_t hidden_bit = std::uint64_t{1} << 52;
-constexpr std::uint64_t fraction_mask = hidden_bit - 1;
 constexpr std::uint64_t eight_digits = powers_of_ten[8];
 
 // floor(log2(10^n)), the binary exponent that the general scaling compares.

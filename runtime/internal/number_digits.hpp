@@ -9,6 +9,9 @@
 // reads in order; that holds on little-endian machines.
 static_assert(std::endian::native == std::endian::little, "digit blocks assume little-endian");
 
+// The significant digits that real_text keeps at most.
+inline constexpr int kept_digits = 15;
+
 // Up to sixteen characters, as a block of bytes.
 using char_block = unsigned __int128;
 
