@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -149,4 +150,12 @@ std::optional<decimal_digits> decimal_text_digits(std::uint64_t mantissa, int ex
         return std::nullopt;
     int count = digit_count_of(mantissa);
     return digits_of(mantissa, count, count + exponent);
+}
+
+std::optional<std::string> real_text_shortcut(double v) {
+    if (v == 0 || !std::isfinite(v)) return std::nullopt;
+    std::optional<decimal_digits> digits = shortcut_digits(std::fabs(v));
+    if (!digits) return std::nullopt;
+    real_text_bytes text = layout(v < 0, *digits);
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }
