@@ -4,16 +4,11 @@
 #include "channels.hpp"
 #include "cp437.hpp"
 #include "file_names.hpp"
-#include "progress.hpp"
 #include "screen.hpp"
-#include "terminal.hpp"
 #include "terminal_edit.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
