@@ -9,7 +9,7 @@
 constexpr int questions = 1;
 
 int main(int argc, char** argv) {
-    take_arguments(argc, argv, "brush2tri", brush2tri_usage, questions);
+    take_arguments(argc, argv, "brush2tri", usage_text, questions);
     start_program("brush2tri");
     dialogue_end dialogue = run_dialogue();
     bool refused = dialogue == dialogue_end::refused ||

@@ -156,6 +156,6 @@ std::optional<std::string> real_text_shortcut(double v) {
     if (v == 0 || !std::isfinite(v)) return std::nullopt;
     std::optional<decimal_digits> digits = shortcut_digits(std::fabs(v));
     if (!digits) return std::nullopt;
-    real_text_bytes text = layout(v < 0, *digits);
+    real_text_bytes text = lay_out_digits(v < 0, *digits);
     return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }

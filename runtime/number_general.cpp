@@ -274,6 +274,6 @@ decimal_digits general_digits(double v) {
 
 std::string real_text_general(double v) {
     if (v == 0 || !std::isfinite(v)) return real_text(v); // no steps to take
-    real_text_bytes text = layout(v < 0, general_digits(v));
+    real_text_bytes text = lay_out_digits(v < 0, general_digits(v));
     return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }

@@ -26,7 +26,7 @@ real_text_bytes fixed_text(const char* text) {
 // The text of a finite, non-zero v: by the shortcuts where they apply, else by the steps.
 real_text_bytes digits_text(double v) {
     std::optional<decimal_digits> digits = shortcut_digits(std::fabs(v));
-    return layout(v < 0, digits ? *digits : general_digits(v));
+    return lay_out_digits(v < 0, digits ? *digits : general_digits(v));
 }
 
 real_text_bytes bytes_of_real(double v) {
@@ -90,7 +90,7 @@ void append_value_text(std::string& text, const number_scan& scan) {
     if (scan.length != 0 && scan.decimal)
         digits = decimal_text_digits(scan.mantissa, scan.exponent);
     if (!digits) return append_real_text(text, scan_value(scan));
-    real_text_bytes own = layout(scan.negative, *digits);
+    real_text_bytes own = lay_out_digits(scan.negative, *digits);
     text.append(own.bytes, static_cast<std::size_t>(own.length));
 }
 

@@ -122,8 +122,9 @@ inline void put_zeros(real_text_bytes& text, int count) {
     text.length += count;
 }
 
-// Plain from 10^-6 up to below 10^12, else one digit, a point and a signed three-digit exponent.
-inline real_text_bytes layout(bool negative, const decimal_digits& d) {
+// The text of the digits as real_text writes it: plain from 10^-6 up to below 10^12, else one
+// digit, a point and a signed three-digit exponent.
+inline real_text_bytes lay_out_digits(bool negative, const decimal_digits& d) {
     real_text_bytes text{{}, 0};
     if (negative) put_char(text, '-');
     if (d.point >= -5 && d.point <= 12) {
