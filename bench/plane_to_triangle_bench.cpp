@@ -1,10 +1,10 @@
 // One plane line of an editor's MAP file turned into the text of a RAW triangle line.
+#include "plane_to_triangle.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
-
-#include PLANE_TO_TRIANGLE_HEADER
 
 static const std::vector<std::string> plane_lines = {
     // A level editor's integer box plane.

@@ -1,33 +1,31 @@
-#include "brush2tri_dialogue.hpp"
+#include "dialogue.hpp"
 
 #include "console.hpp"
+#include "program_state.hpp"
 #include "strings.hpp"
 
-std::string map_file_name;
-std::string raw_file_name;
-
-dialogue_end brush2tri_dialogue() {
+dialogue_end run_dialogue() {
     print_text(screen, " Input MAP file: ");
-    map_file_name = trim_spaces(upper_case(input_file_answer()));
-    if (map_file_name.empty()) return dialogue_end::quit;
+    input_name = trim_spaces(upper_case(input_file_answer()));
+    if (input_name.empty()) return dialogue_end::quit;
 
     // A name that exists as typed is never extended.
-    if (!file_exists(map_file_name) && file_exists(concat(map_file_name, ".MAP")))
-        map_file_name = concat(map_file_name, ".MAP");
-    if (!file_exists(map_file_name)) {
-        print_line(screen, concat(char_text(0xFE), " No input file."));
+    if (!file_exists(input_name) && file_exists(concat(input_name, ".MAP")))
+        input_name = concat(input_name, ".MAP");
+    if (!file_exists(input_name)) {
+        print_line(screen, "\xFE No input file.");
         return dialogue_end::refused;
     }
 
-    raw_file_name = output_file_name(map_file_name, "RAW");
+    output_name = output_file_name(input_name, "RAW");
     // Two names can also reach one file (through a link, or letter case): writing the RAW file
     // would then destroy the MAP file before it is read.
-    if (raw_file_name == map_file_name || same_file(map_file_name, raw_file_name)) {
-        print_line(screen, concat(char_text(0xFE), " Filenames must differ."));
+    if (output_name == input_name || same_file(input_name, output_name)) {
+        print_line(screen, "\xFE Filenames must differ.");
         return dialogue_end::refused;
     }
 
     print_text(screen, "Output RAW file: ");
-    print_line(screen, raw_file_name);
+    print_line(screen, output_name);
     return dialogue_end::go_on;
 }

@@ -1,18 +1,18 @@
 // brush2tri: converts a MAP level file into a RAW triangle list.
 #include "arguments.hpp"
-#include "brush2tri_conversion.hpp"
-#include "brush2tri_dialogue.hpp"
 #include "console.hpp"
+#include "conversion.hpp"
+#include "dialogue.hpp"
 #include "usage.hpp"
 
 // The most questions the dialogue asks: the file name.
 constexpr int questions = 1;
 
 int main(int argc, char** argv) {
-    take_arguments(argc, argv, "brush2tri", brush2tri_usage, questions);
+    take_arguments(argc, argv, "brush2tri", usage_text, questions);
     start_program("brush2tri");
-    dialogue_end dialogue = brush2tri_dialogue();
+    dialogue_end dialogue = run_dialogue();
     bool refused = dialogue == dialogue_end::refused ||
-                   (dialogue == dialogue_end::go_on && brush2tri_conversion() == run_end::refused);
+                   (dialogue == dialogue_end::go_on && run_conversion() == run_end::refused);
     end_program(refused ? refusal_status : 0);
 }

@@ -1,16 +1,13 @@
 #include "map_lines.hpp"
 
-#include "brush2tri_channels.hpp"
-#include "brush2tri_dialogue.hpp"
 #include "channels.hpp"
 #include "console.hpp"
 #include "number_text.hpp"
 #include "plane_to_triangle.hpp"
+#include "program_state.hpp"
 #include "strings.hpp"
 
 #include <cstring>
-
-map_reader map_reader_state{false, std::string(), false, 0, 0};
 
 std::string name_in_comment(std::string_view line) {
     int first = find_text(line, "'");
@@ -32,7 +29,7 @@ char first_char(std::string_view line) {
 // A "{" on the last line has no line to look at: the stop says so, for that is what a user can
 // mend.
 [[noreturn, gnu::cold, gnu::noinline]] void brace_on_the_last_line() {
-    runtime_error(62, map_file_name + ": read past its end after a \"{\" on its last line");
+    runtime_error(62, input_name + ": read past its end after a \"{\" on its last line");
 }
 
 // A "{" opens a brush when the line after it begins with "(" or "/", else an entity. The line
@@ -41,11 +38,11 @@ char first_char(std::string_view line) {
 // line after an entity's "{" interpreting it changes nothing the RAW file shows.
 void open_block() {
     map_reader& state = map_reader_state;
-    if (end_of_file(map_channel)) brace_on_the_last_line();
-    state.saved_position = file_position(map_channel);
-    read_line_into(map_channel, look_ahead_line);
+    if (end_of_file(input_channel)) brace_on_the_last_line();
+    state.saved_position = file_position(input_channel);
+    read_line_into(input_channel, look_ahead_line);
     std::string_view next = trim_spaces_view(look_ahead_line);
-    set_file_position(map_channel, state.saved_position);
+    set_file_position(input_channel, state.saved_position);
     char c = first_char(next);
     if (c == '(' || c == '/') {
         state.in_brush = true;
@@ -66,14 +63,14 @@ void close_block() {
 // The name line, made in place in the RAW file's buffer as print_line would write it.
 void write_name_line(const std::string& name) {
     if (name.size() + 2 > output_room_size) {
-        print_line(to_channel(raw_channel), name);
+        print_line(to_channel(output_channel), name);
         return;
     }
-    char* room = output_room(raw_channel);
+    char* room = output_room(output_channel);
     std::memcpy(room, name.data(), name.size());
     room[name.size()] = '\r';
     room[name.size() + 1] = '\n';
-    output_taken(raw_channel, name.size() + 2);
+    output_taken(output_channel, name.size() + 2);
 }
 
 // The brush's name line goes out before its first plane line, so a brush without plane lines

@@ -2,12 +2,10 @@
 // bytes for every line: byte by byte on any machine, and sixteen bytes at a time with SSE2.
 #pragma once
 
+#include "digit_runs.hpp"
+
 #include <cstddef>
 #include <string_view>
-
-#if defined(__SSE2__)
-#define TRIANGLE_TEXT_SSE2
-#endif
 
 // The bytes past the text's end that the writers below may overwrite: out needs room for the
 // plane line's size and this many more.
@@ -18,7 +16,7 @@ constexpr std::size_t triangle_slack = 16;
 char* triangle_text_at(std::string_view plane_line, char* out);
 // The same with memchr and plain 64-bit arithmetic, on any machine.
 char* triangle_text_bytewise(std::string_view plane_line, char* out);
-#ifdef TRIANGLE_TEXT_SSE2
+#ifdef HAVE_SSE2
 // The same for the layout editors write, its groups read sixteen bytes at a time; reads no
 // byte outside the line. Lines of another layout go on to triangle_text_bytewise.
 char* triangle_text_sse2(std::string_view plane_line, char* out);

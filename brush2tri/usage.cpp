@@ -1,7 +1,7 @@
 #include "usage.hpp"
 
 // Plain ASCII with LF line ends, as the help of any Unix tool, in 80 columns.
-const char brush2tri_usage[] =
+const char usage_text[] =
     R"(Usage: brush2tri [--] [ANSWER]
        brush2tri --help | --version
 Converts a MAP level file into a RAW triangle list: every brush with planes

@@ -1,4 +1,4 @@
 // What brush2tri --help prints.
 #pragma once
 
-extern const char brush2tri_usage[];
+extern const char usage_text[];

@@ -1,9 +1,9 @@
 #include "channels.hpp"
 
-#include "console.hpp"
 #include "file_names.hpp"
 #include "files_io.hpp"
 #include "progress.hpp"
+#include "stop.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -355,8 +355,6 @@ std::string_view line_of(std::string_view collected) {
     return collected;
 }
 
-} // namespace
-
 // The first NUL among the bytes of the buffer from index from up to before end, or end. The
 // buffer is searched once from a line onward, not once per line: lines rarely hold a NUL.
 int first_nul(file_record& file, int from, int end) {
@@ -368,6 +366,8 @@ int first_nul(file_record& file, int from, int end) {
     }
     return std::min(file.nul_at, end);
 }
+
+} // namespace
 
 std::string_view read_line_view(int channel) {
     file_record& file = input_channel(channel);

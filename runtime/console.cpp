@@ -3,17 +3,14 @@
 #include "arguments.hpp"
 #include "channels.hpp"
 #include "cp437.hpp"
-#include "progress.hpp"
+#include "file_names.hpp"
 #include "screen.hpp"
-#include "stop_cause.hpp"
-#include "terminal.hpp"
+#include "terminal_edit.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,32 +18,16 @@ namespace {
 // What was left of the last typed line after its separating comma.
 std::string pending_answer_text;
 
-// How many error stops are under way: closing the channels for one may raise a second.
-int stopping = 0;
-
-// The name that begins the cause line of an error stop.
-std::string program_name;
-
-// Writes all of text to standard error, as far as it can be written.
-void write_errors(std::string_view text) {
-    while (!text.empty()) {
-        ssize_t put = write(2, text.data(), text.size());
-        if (put > 0)
-            text.remove_prefix(static_cast<std::size_t>(put));
-        else if (!(put < 0 && errno == EINTR))
-            break;
-    }
-}
-
 // Converts raw except what its next bytes may still change: a CR at its end (an LF may follow)
-// or a UTF-8 character that may be incomplete there (a lead byte and at most two continuation
-// bytes).
+// or a UTF-8 character that is incomplete there (a lead byte and fewer continuation bytes than
+// it asks for, at most three).
 void convert_finished_part(std::string& raw, std::string& line, std::size_t max_length) {
     std::size_t keep = 0;
     for (std::size_t back = 1; back <= 3 && back <= raw.size(); ++back) {
         auto b = static_cast<unsigned char>(raw[raw.size() - back]);
-        if ((b & 0xC0) == 0x80) continue;
-        if (b >= 0xC0 || (b == '\r' && back == 1)) keep = back;
+        if (is_utf8_continuation(b)) continue;
+        if (static_cast<std::size_t>(utf8_length(b)) > back || (b == '\r' && back == 1))
+            keep = back;
         break;
     }
     line += utf8_to_cp437(std::string_view(raw).substr(0, raw.size() - keep));
@@ -87,14 +68,6 @@ void put(print_target target, std::string_view bytes) {
         screen_text(bytes);
     else
         write_channel(target.channel, bytes);
-}
-
-// A program that leaves main without end_program still ends cleanly.
-void flush_at_exit() {
-    screen_flush();
-    progress_finish();
-    close_all();
-    terminal_restore();
 }
 
 } // namespace
@@ -176,61 +149,37 @@ std::string edit_line(int max_length, bool complete_names) {
     return read_answer_line(limit);
 }
 
-void start_program(std::string_view name) {
-    program_name = name;
-    // A standard stream started closed would be taken by the next file opened, and screen text
-    // or an error message would then land in that file: each one is kept open on /dev/null.
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        int null = open("/dev/null", O_RDWR);
-        if (null >= 0 && null != fd) close(null);
-    }
-    signal(SIGINT, SIG_IGN);
-    // A file size limit makes a write fail instead of ending the program.
-    signal(SIGXFSZ, SIG_IGN);
-    // A screen that is a closed pipe is given up by the screen; the conversion goes on.
-    signal(SIGPIPE, SIG_IGN);
-    terminal_watch_signals();
-    std::atexit(flush_at_exit);
+std::string output_file_name(std::string_view input_name, std::string_view letters) {
+    std::size_t dot = extension_dot(input_name);
+    std::string name(dot == std::string_view::npos ? input_name : input_name.substr(0, dot + 1));
+    if (dot == std::string_view::npos) name += '.';
+    name += letters;
+    return name;
 }
 
-void end_program(int status) {
-    screen_flush();
-    progress_finish();
-    close_all();
-    screen_flush();
-    terminal_restore();
-    std::_Exit(status);
+bool file_exists(std::string_view name) {
+    if (!can_be_path(name)) return false;
+    std::size_t slash = name.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    if (last.find_first_of("*?") == std::string_view::npos) {
+        resolved_name file = resolve_name(name);
+        return file.found && is_ordinary_file(file.path);
+    }
+    std::string folder = ".";
+    if (slash == 0) {
+        folder = "/";
+    } else if (slash != std::string_view::npos) {
+        resolved_name found = resolve_name(name.substr(0, slash));
+        if (!found.found) return false;
+        folder = found.path;
+    }
+    return pattern_finds_file(folder, last);
 }
 
-void runtime_error(int number) {
-    // close_all below reports output it could not write by stopping again, once every channel is
-    // closed: that second message is shown too and its number, the later failure, is the status.
-    // Nothing is open by then, so the stops cannot go on without end; the guard makes sure.
-    if (stopping > 1) {
-        terminal_restore();
-        std::_Exit(number & 0xFF);
-    }
-    ++stopping;
-    screen_flush();
-    // The message begins where the cursor stood before the progress line was drawn.
-    progress_finish();
-    char message[] = "VORTALINE Runtime Error 0000";
-    int magnitude = number < 0 ? -number : number;
-    message[24] = number < 0 ? '-' : ' ';
-    message[25] = static_cast<char>('0' + magnitude / 100 % 10);
-    message[26] = static_cast<char>('0' + magnitude / 10 % 10);
-    message[27] = static_cast<char>('0' + magnitude % 10);
-    // The message as it always was, then a line break, since a shell starts its prompt where the
-    // cursor stands, and a line that says in words what failed. The cause is taken before the
-    // channels close: it may name a channel's file.
-    std::string text = message;
-    text += '\n';
-    if (!program_name.empty()) text += program_name + ": ";
-    text += stop_cause(number);
-    text += '\n';
-    write_errors(text);
-    close_all();
-    terminal_restore();
-    std::_Exit(number & 0xFF);
+bool same_file(std::string_view name_a, std::string_view name_b) {
+    resolved_name a = resolve_name(name_a), b = resolve_name(name_b);
+    struct stat info_a, info_b;
+    if (!a.found || !b.found) return false;
+    if (stat(a.path.c_str(), &info_a) != 0 || stat(b.path.c_str(), &info_b) != 0) return false;
+    return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
 }

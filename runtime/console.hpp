@@ -1,6 +1,8 @@
 // The console dialogue: printing to the screen or a channel, typed answers, the existence test
-// for file names, and the two ways a program ends.
+// for file names, and the two ways a program ends (stop.hpp).
 #pragma once
+
+#include "stop.hpp"
 
 #include <string>
 #include <string_view>
@@ -58,18 +60,3 @@ enum class run_end { completed, refused };
 // The exit status of a run that converted nothing because it refused; a completed conversion
 // and a quit end with 0.
 inline constexpr int refusal_status = 1;
-
-// Sets the program up: Ctrl+C and file size signals ignored, the terminal restored on a fatal
-// signal. Called first by every program, with the name its error stops give.
-void start_program(std::string_view program_name);
-// The normal end after the last statement: channels closed, screen flushed, the exit status.
-[[noreturn]] void end_program(int status);
-// Writes "VORTALINE Runtime Error " with a sign and three digits, a line break, and a line that
-// names the program and says in words what failed, such as "tri2brush: cannot create ROOM.MAP:
-// Permission denied", then a line break; closes every channel and ends the program with the
-// number, as an unsigned byte, as exit status. The words are those given with the stop below
-// for this number, or else a short general cause of the number.
-[[noreturn]] void runtime_error(int number);
-// The same stop with cause as the words after the program's name: what was being done and why
-// it failed ("writing ROOM.MAP: No space left on device"); names in it are code page 437 text.
-[[noreturn]] void runtime_error(int number, std::string_view cause);

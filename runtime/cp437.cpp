@@ -52,15 +52,13 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 // Decodes one UTF-8 character at text[i]; gives its length, or 0 when the bytes there are not
-// a well-formed, shortest-form UTF-8 character.
+// a well-formed, shortest-form UTF-8 character: the lead byte's range leaves out the overlong
+// two-byte forms and everything past U+13FFFF, the value checks the overlong three- and four-byte
+// forms, the surrogates and what lies past U+10FFFF.
 int decode_utf8(std::string_view text, std::size_t i, char32_t& c) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char b = byte(i);
-    int length = b < 0x80             ? 1
-                 : (b & 0xE0) == 0xC0 ? 2
-                 : (b & 0xF0) == 0xE0 ? 3
-                 : (b & 0xF8) == 0xF0 ? 4
-                                      : 0;
+    int length = utf8_length(b);
     if (length == 0 || i + length > text.size()) return 0;
     if (length == 1) {
         c = b;
@@ -68,7 +66,7 @@ int decode_utf8(std::string_view text, std::size_t i, char32_t& c) {
     }
     c = b & (0x7F >> length);
     for (int k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        if (!is_utf8_continuation(byte(i + k))) return 0;
         c = (c << 6) | (byte(i + k) & 0x3F);
     }
     static const char32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -78,8 +76,12 @@ int decode_utf8(std::string_view text, std::size_t i, char32_t& c) {
 
 } // namespace
 
-char32_t cp437_picture(unsigned char byte) {
-    return pictures[byte];
+int utf8_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
 }
 
 int cp437_byte(char32_t code_point) {

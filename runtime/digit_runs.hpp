@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+// The one switch for the SSE2 ways, here and in the programs: on where the machine has SSE2.
 #if defined(__SSE2__)
-#define DIGIT_RUNS_SSE2
+#define HAVE_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -66,7 +67,7 @@ inline unsigned non_digit_mask_plain(const char* p) {
            top_bits(non_digit_flags(eight_bytes_at(p + 8))) << 8;
 }
 
-#ifdef DIGIT_RUNS_SSE2
+#ifdef HAVE_SSE2
 // The same with SSE2: adding 0x46 takes the digits to 0x76 to 0x7F, the largest bytes as signed
 // numbers, and every other byte below 0x76.
 inline unsigned non_digit_mask_sse2(const char* p) {
@@ -78,7 +79,7 @@ inline unsigned non_digit_mask_sse2(const char* p) {
 
 // The sixteen bytes at p, bit i set where byte i is no digit; the SSE2 way where there is one.
 inline unsigned non_digit_mask(const char* p) {
-#ifdef DIGIT_RUNS_SSE2
+#ifdef HAVE_SSE2
     return non_digit_mask_sse2(p);
 #else
     return non_digit_mask_plain(p);

@@ -1,6 +1,5 @@
 #include "file_names.hpp"
 
-#include "console.hpp"
 #include "cp437.hpp"
 #include "strings.hpp"
 
@@ -11,11 +10,6 @@
 namespace {
 
 constexpr std::size_t none = std::string_view::npos;
-
-// A path can hold no NUL byte; an empty name names nothing.
-bool can_be_path(std::string_view name) {
-    return !name.empty() && name.find('\0') == none;
-}
 
 std::string join(std::string_view folder, std::string_view entry) {
     std::string path(folder);
@@ -59,11 +53,6 @@ std::string find_entry(const std::string& folder, std::string_view component) {
     return best;
 }
 
-bool is_ordinary_file(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // True when name matches pattern, in which * stands for any run of characters and ? for one.
 // Both are upper-cased already. A leading dot of name is matched only by a typed dot.
 bool wildcard_match(std::string_view pattern, std::string_view name) {
@@ -86,24 +75,6 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
-}
-
-// True when an ordinary file in folder matches the pattern of the last component.
-bool pattern_finds_file(const std::string& folder, std::string_view pattern) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
-    std::string key = upper_case(pattern);
-    std::string spelling;
-    bool found = false;
-    while (!found) {
-        dirent* entry = readdir(dir);
-        if (!entry) break;
-        std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !entry_spelling(name, spelling)) continue;
-        found = wildcard_match(key, upper_case(spelling)) && is_ordinary_file(join(folder, name));
-    }
-    closedir(dir);
-    return found;
 }
 
 // The letter cases of code page 437 as upper_case knows them: small_of maps a capital to its
@@ -150,6 +121,32 @@ std::string lower_case(std::string_view text) {
 
 } // namespace
 
+bool can_be_path(std::string_view name) {
+    return !name.empty() && name.find('\0') == none;
+}
+
+bool is_ordinary_file(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool pattern_finds_file(const std::string& folder, std::string_view pattern) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    std::string key = upper_case(pattern);
+    std::string spelling;
+    bool found = false;
+    while (!found) {
+        dirent* entry = readdir(dir);
+        if (!entry) break;
+        std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !entry_spelling(name, spelling)) continue;
+        found = wildcard_match(key, upper_case(spelling)) && is_ordinary_file(join(folder, name));
+    }
+    closedir(dir);
+    return found;
+}
+
 resolved_name resolve_name(std::string_view name) {
     if (!can_be_path(name)) return {std::string(), false};
     resolved_name result{std::string(), true};
@@ -175,14 +172,6 @@ std::size_t extension_dot(std::string_view name) {
     std::size_t slash = name.rfind('/');
     std::size_t start = slash == none ? 0 : slash + 1;
     return name.find('.', start + 1);
-}
-
-std::string output_file_name(std::string_view input_name, std::string_view letters) {
-    std::size_t dot = extension_dot(input_name);
-    std::string name(dot == none ? input_name : input_name.substr(0, dot + 1));
-    if (dot == none) name += '.';
-    name += letters;
-    return name;
 }
 
 std::string path_after_input(std::string_view output_name, std::string_view input_name,
@@ -212,31 +201,4 @@ std::string path_after_input(std::string_view output_name, std::string_view inpu
     bool small = all_small(utf8_to_cp437(case_text));
     return std::string(found_part) +
            cp437_name_utf8(small ? lower_case(letters) : upper_case(letters));
-}
-
-bool file_exists(std::string_view name) {
-    if (!can_be_path(name)) return false;
-    std::size_t slash = name.rfind('/');
-    std::string_view last = slash == none ? name : name.substr(slash + 1);
-    if (last.find_first_of("*?") == none) {
-        resolved_name file = resolve_name(name);
-        return file.found && is_ordinary_file(file.path);
-    }
-    std::string folder = ".";
-    if (slash == 0) {
-        folder = "/";
-    } else if (slash != none) {
-        resolved_name found = resolve_name(name.substr(0, slash));
-        if (!found.found) return false;
-        folder = found.path;
-    }
-    return pattern_finds_file(folder, last);
-}
-
-bool same_file(std::string_view name_a, std::string_view name_b) {
-    resolved_name a = resolve_name(name_a), b = resolve_name(name_b);
-    struct stat info_a, info_b;
-    if (!a.found || !b.found) return false;
-    if (stat(a.path.c_str(), &info_a) != 0 || stat(b.path.c_str(), &info_b) != 0) return false;
-    return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
 }

@@ -7,25 +7,6 @@
 #include <string>
 #include <string_view>
 
-// The working format of the conversions: value = (negative ? -1 : 1) * significand * 2^(exponent
-// - 63). The significand has its top bit set for every value but zero, which has significand 0.
-// The exponent ranges over -16382 to 16383.
-struct wide_real {
-    bool negative;
-    std::uint64_t significand;
-    int exponent;
-};
-
-// Ten times w, truncated toward zero to 64 significant bits.
-wide_real times_ten(wide_real w);
-// a / b rounded to 53 significant bits, ties to even (the low 11 bits come out zero).
-// A zero a or b gives zero.
-wide_real divide_53(wide_real a, wide_real b);
-// w rounded to a double, ties to even, subnormals included; an overflow stops with error 2.
-double to_real(wide_real w);
-// The exact wide_real of a finite double (an infinity or NaN gets exponent 1024).
-wide_real wide_of_real(double v);
-
 // The decimal exponent of a scan is held within plus or minus this. Beyond it the outcome no
 // longer depends on the exponent (from 309 on every mantissa overflows, from -343 down every
 // mantissa gives zero, and an exponent part moves it by at most 1000), and 10^4000 keeps the

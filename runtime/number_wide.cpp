@@ -1,17 +1,14 @@
 // The wide_real arithmetic under the number conversions: ten times a value, truncated; a
 // quotient rounded to 53 bits; the rounding to a double. 128-bit integers hold every
 // intermediate exactly, so no floating-point operation takes part.
-#include "console.hpp"
-#include "number_text.hpp"
+#include "number_wide.hpp"
+
+#include "stop.hpp"
 
 #include <bit>
 
 namespace {
 
-using u128 = unsigned __int128;
-
-constexpr std::uint64_t hidden_bit = std::uint64_t{1} << 52;
-constexpr std::uint64_t fraction_mask = hidden_bit - 1;
 constexpr std::uint64_t sign_bit = std::uint64_t{1} << 63;
 
 // value / 2^shift rounded to nearest, ties to even, for any shift of 0 or more.

@@ -1,6 +1,6 @@
 #include "strings.hpp"
 
-#include "console.hpp"
+#include "stop.hpp"
 
 void check_string_length(std::size_t length) {
     if (length > string_limit) runtime_error(14);

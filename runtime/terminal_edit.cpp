@@ -1,6 +1,8 @@
 // The line editor on a terminal: the line is drawn in place after the prompt, wrapping at the
 // terminal's width, with the character at the editing position in reverse video. The real
 // cursor is hidden while editing; the highlight stands in for it.
+#include "terminal_edit.hpp"
+
 #include "cp437.hpp"
 #include "name_completion.hpp"
 #include "screen.hpp"

@@ -56,16 +56,9 @@ void read_again(int b) {
     if (b >= 0) unread_bytes.insert(unread_bytes.begin(), static_cast<char>(b));
 }
 
+// A continuation byte of UTF-8; not a wait that gave no byte.
 bool is_continuation(int b) {
-    return b >= 0 && (b & 0xC0) == 0x80;
-}
-
-// The number of bytes of the UTF-8 character that lead begins; 1 for a byte that begins none.
-int utf8_length(int lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 1;
+    return b >= 0 && is_utf8_continuation(static_cast<unsigned char>(b));
 }
 
 // Reads the continuation bytes of the character that lead begins, and gives the first code
@@ -73,7 +66,7 @@ int utf8_length(int lead) {
 // as they are.
 int typed_character(int lead) {
     std::string utf8(1, static_cast<char>(lead));
-    for (int k = utf8_length(lead); k > 1; --k) {
+    for (int k = utf8_length(static_cast<unsigned char>(lead)); k > 1; --k) {
         int b = read_byte(sequence_wait_ms);
         if (!is_continuation(b)) {
             read_again(b);
@@ -208,7 +201,7 @@ int read_escape() {
         return key_escape;
     }
     // Alt with a key: swallowed with the whole character.
-    for (int k = utf8_length(b); k > 1; --k) {
+    for (int k = utf8_length(static_cast<unsigned char>(b)); k > 1; --k) {
         int next = read_byte(sequence_wait_ms);
         if (!is_continuation(next)) {
             read_again(next);

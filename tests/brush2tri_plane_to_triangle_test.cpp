@@ -226,7 +226,7 @@ std::optional<std::string> text_by(text_way way, const std::string& line) {
     switch (way) {
     case text_way::bytewise: end = triangle_text_bytewise(view, room.data()); break;
     case text_way::sse2:
-#ifdef TRIANGLE_TEXT_SSE2
+#ifdef HAVE_SSE2
         end = triangle_text_sse2(view, room.data());
 #else
         end = triangle_text_bytewise(view, room.data());

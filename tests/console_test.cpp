@@ -181,6 +181,21 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
          }()},
         {"dropped characters do not count", euro400 + "ok\n", {"ok"}, "ok\r\n"},
         {"a CR after a long run of dropped characters", euro341 + "\r\n", {""}, "\r\n"},
+        {"a letter across the 1024th byte",
+         euro341 + "\xC3\x87"
+                   "b\n",
+         {"\x80"
+          "b"},
+         "\xC3\x87"
+         "b\r\n"},
+        {"a letter that ends at the 1024th byte",
+         "a" + euro341 +
+             "\xC3\x87"
+             "b\n",
+         {"a\x80"
+          "b"},
+         "a\xC3\x87"
+         "b\r\n"},
         {"control bytes are shown as pictures",
          "a\x1B\t\x01\n",
          {"a\x1B\t\x01"},

@@ -61,4 +61,23 @@ TEST(cp437, utf8_input) {
     EXPECT_TRUE(utf8_fits_cp437("\u00C7a \u25A0"));
 }
 
+// The lead bytes of the shortest forms up to U+10FFFF and nothing else: the keyboard and piped
+// answers wait for as many bytes as this says.
+TEST(cp437, utf8_length_of_each_first_byte) {
+    struct row {
+        int from, to, length;
+    };
+    const row rows[] = {{0x00, 0x7F, 1}, {0x80, 0xBF, 0}, {0xC0, 0xC1, 0}, {0xC2, 0xDF, 2},
+                        {0xE0, 0xEF, 3}, {0xF0, 0xF4, 4}, {0xF5, 0xFF, 0}};
+    for (const row& r : rows)
+        for (int b = r.from; b <= r.to; ++b)
+            EXPECT_EQ(utf8_length(static_cast<unsigned char>(b)), r.length) << b;
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(is_utf8_continuation(static_cast<unsigned char>(b)), b >= 0x80 && b <= 0xBF) << b;
+    // The decoder agrees: a lead byte it rejects gives no character whatever follows.
+    EXPECT_EQ(utf8_to_cp437("\xC1\xBF"), "\xC1\xBF");
+    EXPECT_EQ(utf8_to_cp437("\xF5\x80\x80\x80"), "\xF5\x80\x80\x80");
+    EXPECT_EQ(utf8_to_cp437("\xC2\xA0"), "\xFF");
+}
+
 } // namespace

@@ -22,7 +22,7 @@ void expect_all_ways_agree(const unsigned char* bytes) {
     std::memcpy(block, bytes, 16);
     unsigned expected = non_digit_mask_bytewise(bytes);
     ASSERT_EQ(non_digit_mask_plain(block), expected);
-#ifdef DIGIT_RUNS_SSE2
+#ifdef HAVE_SSE2
     ASSERT_EQ(non_digit_mask_sse2(block), expected);
 #endif
     ASSERT_EQ(non_digit_mask(block), expected);

@@ -5,7 +5,9 @@
 // sanitizer build); an optimised build can run millions in a few seconds:
 //   cmake -S . -B build/fast -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TESTS=ON
 //   cmake --build build/fast && NUMBER_FAST_COUNT=20000000 build/fast/number_fast_test
+#include "number_digits.hpp"
 #include "number_general.hpp"
+#include "number_plain.hpp"
 #include "number_text.hpp"
 
 #include <gtest/gtest.h>

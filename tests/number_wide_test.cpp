@@ -2,6 +2,7 @@
 // exact products, divide_53 against double division and hand-made ties, to_real against the C
 // library's reading of hexadecimal texts, and its overflow stop.
 #include "number_text.hpp"
+#include "number_wide.hpp"
 
 #include <gtest/gtest.h>
 

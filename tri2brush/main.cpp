@@ -9,7 +9,7 @@
 constexpr int questions = 3;
 
 int main(int argc, char** argv) {
-    take_arguments(argc, argv, "tri2brush", tri2brush_usage, questions);
+    take_arguments(argc, argv, "tri2brush", usage_text, questions);
     start_program("tri2brush");
     dialogue_end dialogue = run_dialogue();
     bool refused = dialogue == dialogue_end::refused ||

@@ -1,8 +1,13 @@
-// The program-wide state of tri2brush: the names and options the dialogue settles, the line being
-// examined, and the MAP writer's brush flag. Strings start empty and flags false.
+// The program-wide state of tri2brush: the names and options the dialogue settles, the channels
+// of the conversion, the line being examined, and the MAP writer's brush flag. Strings start empty
+// and flags false.
 #pragma once
 
 #include <string>
+
+// The input file is read on channel 1, the output file written on channel 2.
+inline constexpr int input_channel = 1;
+inline constexpr int output_channel = 2;
 
 extern std::string input_name;   // the RAW file, upper case, with ".RAW" when that was defaulted
 extern std::string output_name;  // the MAP file derived from input_name

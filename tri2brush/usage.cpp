@@ -1,7 +1,7 @@
 #include "usage.hpp"
 
 // Plain ASCII with LF line ends, as the help of any Unix tool, in 80 columns.
-const char tri2brush_usage[] =
+const char usage_text[] =
     R"(Usage: tri2brush [--] [ANSWER]...
        tri2brush --help | --version
 Converts a RAW triangle list into a MAP level file of brushes.

@@ -1,4 +1,4 @@
 // What tri2brush --help prints.
 #pragma once
 
-extern const char tri2brush_usage[];
+extern const char usage_text[];

@@ -1,6 +1,7 @@
 #include "fuzz_stop.hpp"
 
 #include "channels.hpp"
+#include "stop.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,16 +9,23 @@
 #include <ftw.h>
 #include <unistd.h>
 
-// The link maps the runtime's calls of runtime_error(int) and end_program(int) to these. A stop
-// given its words, runtime_error(int, cause), comes here through runtime_error(int) too.
-extern "C" [[noreturn]] void __wrap__Z13runtime_errori(int number) {
+// The runtime's stop.cpp is left out of the fuzz build and these stand in for it: a stop closes
+// every channel, as the real one does, and throws instead of ending the process. The seam is the
+// file, so it cannot slip away unseen: a stop renamed, given another signature or added in
+// stop.cpp leaves the runtime's calls without a definition, and one moved to another file is
+// defined twice; the link fails either way.
+void runtime_error(int number) {
     // A failure to write while closing stops again from inside close_all, with its own number,
     // as in the real stop.
     close_all();
     throw program_stop{number};
 }
 
-extern "C" [[noreturn]] void __wrap__Z11end_programi(int status) {
+void runtime_error(int number, std::string_view) {
+    runtime_error(number);
+}
+
+void end_program(int status) {
     close_all();
     throw program_stop{0, status};
 }

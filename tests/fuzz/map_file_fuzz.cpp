@@ -5,12 +5,11 @@
 // the lines as the line model splits them, and so is the way the run ends: error 62 where no
 // line is left to read, or to look at after a "{". The model follows the reading in force: the
 // line after a "{" is looked at and then read again in its own turn, for an entity too.
-#include "brush2tri_conversion.hpp"
-#include "brush2tri_dialogue.hpp"
+#include "conversion.hpp"
 #include "fuzz_stop.hpp"
 #include "line_model.hpp"
-#include "map_lines.hpp"
 #include "map_model.hpp"
+#include "program_state.hpp"
 
 #include <unistd.h>
 
@@ -86,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view file = as_text(data, size);
     put_file(input, file);
     unlink(output.c_str());
-    map_file_name = input;
-    raw_file_name = output;
+    input_name = input;
+    output_name = output;
     map_reader_state = {false, std::string(), false, 0, 0};
 
     int stop = 0;
     run_end end = run_end::refused;
     try {
-        end = brush2tri_conversion();
+        end = run_conversion();
     } catch (const program_stop& s) {
         stop = s.number;
     }

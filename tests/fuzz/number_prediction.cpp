@@ -1,5 +1,7 @@
 #include "number_prediction.hpp"
 
+#include "number_wide.hpp"
+
 #include <bit>
 
 namespace {

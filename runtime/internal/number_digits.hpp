@@ -1,13 +1,20 @@
-// The decimal digits that real_text lays out, as the general steps and the shortcuts give them.
+// The decimal digits that real_text lays out, as the general steps and the shortcuts give them,
+// and their layout.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 
 // The digit blocks put the first character in the lowest byte, so that a block stored to memory
 // reads in order; that holds on little-endian machines.
 static_assert(std::endian::native == std::endian::little, "digit blocks assume little-endian");
+
+// The significant digits that real_text keeps at most.
+inline constexpr int kept_digits = 15;
 
 // Up to sixteen characters, as a block of bytes.
 using char_block = unsigned __int128;
@@ -88,3 +95,68 @@ inline std::optional<short_whole> short_whole_digits(double magnitude) {
     int count = digit_count_of(whole);
     return short_whole{eight_digit_chars(whole) >> (8 * (8 - count)), count};
 }
+
+// The text is built in place and copied out once; the longest has 23 bytes. Runs of digits and
+// zeros (at most 15 and 11) are put as blocks of 16 bytes, of which the bytes past the run are
+// overwritten or dropped; the room past the text keeps every block inside.
+struct real_text_bytes {
+    char bytes[48];
+    int length;
+};
+
+inline void put_char(real_text_bytes& text, char c) {
+    text.bytes[text.length++] = c;
+}
+
+// Puts the digits from index from (0 for d1) up to before index to.
+inline void put_digits(real_text_bytes& text, const decimal_digits& d, int from, int to) {
+    if (to <= from) return;
+    char_block run = d.chars >> (8 * from);
+    std::memcpy(text.bytes + text.length, &run, sizeof run);
+    text.length += to - from;
+}
+
+inline void put_zeros(real_text_bytes& text, int count) {
+    if (count <= 0) return;
+    std::memset(text.bytes + text.length, '0', 16);
+    text.length += count;
+}
+
+// The text of the digits as real_text writes it: plain from 10^-6 up to below 10^12, else one
+// digit, a point and a signed three-digit exponent.
+inline real_text_bytes lay_out_digits(bool negative, const decimal_digits& d) {
+    real_text_bytes text{{}, 0};
+    if (negative) put_char(text, '-');
+    if (d.point >= -5 && d.point <= 12) {
+        if (d.point >= 1) {
+            put_digits(text, d, 0, std::min(d.point, d.count));
+            put_zeros(text, d.point - d.count);
+            if (d.count > d.point) {
+                put_char(text, '.');
+                put_digits(text, d, d.point, d.count);
+            }
+        } else {
+            put_char(text, '0');
+            put_char(text, '.');
+            put_zeros(text, -d.point);
+            put_digits(text, d, 0, d.count);
+        }
+    } else {
+        put_digits(text, d, 0, 1);
+        put_char(text, '.');
+        if (d.count == 1) put_char(text, '0');
+        put_digits(text, d, 1, d.count);
+        int e = d.point - 1;
+        put_char(text, 'E');
+        put_char(text, e < 0 ? '-' : '+');
+        int magnitude = e < 0 ? -e : e; // at most 324 for a double
+        put_char(text, static_cast<char>('0' + magnitude / 100 % 10));
+        put_char(text, static_cast<char>('0' + magnitude / 10 % 10));
+        put_char(text, static_cast<char>('0' + magnitude % 10));
+    }
+    return text;
+}
+
+// real_text of a whole value below 10^15, or of a value from 2^-10 to below 2^63, by the
+// shortcuts alone; nothing for the others.
+std::optional<std::string> real_text_shortcut(double v);

@@ -2,15 +2,6 @@
 // terminal back as it was on every way out.
 #pragma once
 
-#include <string>
-
-// True when the line editor can work: standard input and standard output are terminals.
-bool terminal_can_edit();
-// Edits one line of at most max_length bytes in place after the prompt; the terminal is in raw
-// mode only while it runs. With complete_names, Tab at the end of the line completes the file
-// name typed there; else Tab is ignored like other control keys.
-std::string terminal_edit_line(int max_length, bool complete_names);
-
 // Puts the terminal into raw mode: no echo, no line editing, no signals from keys, no flow
 // control, CR and LF kept apart.
 void terminal_enter_raw();

@@ -1,21 +1,19 @@
 // The digits of real_text by integer and double arithmetic, for the magnitudes where that
 // provably gives what the wide_real steps give. Each claim is argued next to its code and checked
 // against the general steps by the tests.
-#include "digit_runs.hpp"
 #include "number_digits.hpp"
+
+#include "digit_runs.hpp"
+#include "number_wide.hpp"
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
-using u128 = unsigned __int128;
-
-constexpr int kept_digits = 15;
 constexpr int double_bias = 1023;
-constexpr std::uint64_t hidden_bit = std::uint64_t{1} << 52;
-constexpr std::uint64_t fraction_mask = hidden_bit - 1;
 constexpr std::uint64_t eight_digits = powers_of_ten[8];
 
 // floor(log2(10^n)), the binary exponent that the general scaling compares.
@@ -152,4 +150,12 @@ std::optional<decimal_digits> decimal_text_digits(std::uint64_t mantissa, int ex
         return std::nullopt;
     int count = digit_count_of(mantissa);
     return digits_of(mantissa, count, count + exponent);
+}
+
+std::optional<std::string> real_text_shortcut(double v) {
+    if (v == 0 || !std::isfinite(v)) return std::nullopt;
+    std::optional<decimal_digits> digits = shortcut_digits(std::fabs(v));
+    if (!digits) return std::nullopt;
+    real_text_bytes text = lay_out_digits(v < 0, *digits);
+    return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }

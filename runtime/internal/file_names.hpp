@@ -11,6 +11,14 @@ struct resolved_name {
     bool found;       // every component named an existing entry
 };
 
+// False for a name that names nothing: an empty one, or one holding a NUL byte.
+bool can_be_path(std::string_view name);
+// True when path names an ordinary file, also through links.
+bool is_ordinary_file(const std::string& path);
+// True when an ordinary file in folder matches pattern, the last part of a name, in which * stands
+// for any run of characters and ? for one, ignoring case as names are found.
+bool pattern_finds_file(const std::string& folder, std::string_view pattern);
+
 // Looks each component of name up in its folder: an entry with the very bytes wins, else the
 // first entry in byte order that is equal after upper_case. "", "." and ".." stay as they are.
 resolved_name resolve_name(std::string_view name);

@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-// The Unicode character of a code page 437 byte; bytes below 0x20 and 0x7F give their pictures
-// (0x00 gives a space, 0x01 gives U+263A, 0x7F gives U+2302).
-char32_t cp437_picture(unsigned char byte);
 // The code page 437 byte of a Unicode character, or -1 when the code page lacks it. ASCII maps to
 // itself (controls included); the pictures of the control bytes map back to those bytes.
 int cp437_byte(char32_t code_point);
@@ -23,3 +20,14 @@ std::string cp437_name_utf8(std::string_view bytes);
 std::string utf8_to_cp437(std::string_view utf8);
 // True when the UTF-8 text holds only characters that code page 437 has (so a name can match).
 bool utf8_fits_cp437(std::string_view utf8);
+
+// The UTF-8 decoder behind the two above, for text that comes a byte at a time (the keyboard, a
+// piped answer): the length of the character that the byte begins, 1 for ASCII, 2 to 4 for a
+// lead byte (0xC2 to 0xDF, 0xE0 to 0xEF, 0xF0 to 0xF4), and 0 for a byte that begins none (a
+// continuation byte, or one that no shortest form up to U+10FFFF begins). The bytes after a lead
+// byte may still not make a character; the conversions above tell.
+int utf8_length(unsigned char lead);
+// True for a continuation byte, 0x80 to 0xBF.
+inline bool is_utf8_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}

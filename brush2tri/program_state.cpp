@@ -1,0 +1,5 @@
+#include "program_state.hpp"
+
+std::string input_name;
+std::string output_name;
+map_reader map_reader_state{false, std::string(), false, 0, 0};

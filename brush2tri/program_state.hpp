@@ -1,0 +1,26 @@
+// The program-wide state of brush2tri: the names the dialogue settles, the channels of the
+// conversion, and the state of the MAP line interpretation. Strings start empty and flags false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The input file is read on channel 1, the output file written on channel 2.
+inline constexpr int input_channel = 1;
+inline constexpr int output_channel = 2;
+
+extern std::string input_name;  // the MAP file, upper case, with ".MAP" when that was defaulted
+extern std::string output_name; // the RAW file derived from input_name
+
+// What the MAP line interpretation keeps from one line to the next.
+struct map_reader {
+    bool in_brush;               // a brush is open; its plane lines are converted
+    std::string brush_name;      // the name for the current or the next brush; empty: none yet
+    bool name_written;           // the name line of the current brush is in the RAW file
+    std::int16_t unnamed_count;  // the number of the next counter name; wraps after 32767
+    std::int64_t saved_position; // where the MAP file stood before the look-ahead of a "{"
+};
+
+// The interpretation state for the whole run; all members false, empty or zero at start. Only
+// the MAP line interpretation changes it.
+extern map_reader map_reader_state;

@@ -1,0 +1,20 @@
+// The two ways a program ends: the normal end after its last statement, and the error stop that
+// any failure the runtime detects takes at once.
+#pragma once
+
+#include <string_view>
+
+// Sets the program up: Ctrl+C and file size signals ignored, the terminal restored on a fatal
+// signal. Called first by every program, with the name its error stops give.
+void start_program(std::string_view program_name);
+// The normal end after the last statement: channels closed, screen flushed, the exit status.
+[[noreturn]] void end_program(int status);
+// Writes "VORTALINE Runtime Error " with a sign and three digits, a line break, and a line that
+// names the program and says in words what failed, such as "tri2brush: cannot create ROOM.MAP:
+// Permission denied", then a line break; closes every channel and ends the program with the
+// number, as an unsigned byte, as exit status. The words are those given with the stop below
+// for this number, or else a short general cause of the number.
+[[noreturn]] void runtime_error(int number);
+// The same stop with cause as the words after the program's name: what was being done and why
+// it failed ("writing ROOM.MAP: No space left on device"); names in it are code page 437 text.
+[[noreturn]] void runtime_error(int number, std::string_view cause);
