@@ -7,14 +7,13 @@
 #include "progress.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
-#include "whole_number_plane.hpp"
 
 #include <string_view>
 
 run_end run_conversion() {
-    open_input(1, input_name);
+    open_input(input_channel, input_name);
     // An empty input is refused before the output is touched, so an old MAP file survives.
-    if (file_length(1) == 0) {
+    if (file_length(input_channel) == 0) {
         print_line(screen, "\xFE This file is empty!");
         close_all();
         return run_end::refused;
@@ -22,29 +21,26 @@ run_end run_conversion() {
     // The names were compared in the dialogue, but a link may reach the input only now (a name
     // of the open descriptor) or may have been made while a question waited: the open file is
     // what counts, and it is left as it was.
-    if (!open_output(2, output_name)) {
+    if (!open_output(output_channel, output_name)) {
         print_line(screen, "\xFE Filenames must differ.");
         close_all();
         return run_end::refused;
     }
     write_header();
     print_line(screen, "Converting...");
-    progress_start(1);
+    progress_start(input_channel);
 
     // A non-empty file holds at least one line, so the end test comes after the body.
     do {
         // The trimmed line, trim_spaces(read_line(1)), where the channel holds it: it stays
-        // valid while only channel 2 is written.
-        std::string_view line = trim_spaces_view(read_line_view(1));
-        // A line that begins with a whole number or a plain decimal is a triangle line: it is
-        // written without being classified.
-        if (write_whole_number_plane(line) || write_plain_plane(line)) continue;
+        // valid while only the output channel is written.
+        std::string_view line = trim_spaces_view(read_line_view(input_channel));
         switch (classify_line(line)) {
         case raw_line_kind::triangle: write_plane(line); break;
         case raw_line_kind::comment: write_comment(line); break;
         case raw_line_kind::name: start_brush(line); break;
         }
-    } while (!end_of_file(1));
+    } while (!end_of_file(input_channel));
     progress_finish();
 
     write_trailer();

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The RAW file is read on channel 1, the MAP file written on channel 2.
+inline constexpr int input_channel = 1;
+inline constexpr int output_channel = 2;
+
 extern std::string input_name;   // the RAW file, upper case, with ".RAW" when that was defaulted
 extern std::string output_name;  // the MAP file derived from input_name
 extern bool make_even;           // coordinates rounded, then odd ones moved one step toward zero
