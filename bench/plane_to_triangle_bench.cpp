@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include PLANE_TO_TRIANGLE_HEADER
+#include "plane_to_triangle.hpp"
 
 static const std::vector<std::string> plane_lines = {
     // A level editor's integer box plane.

@@ -35,6 +35,9 @@ run_end run_conversion() {
         // The trimmed line, trim_spaces(read_line(1)), where the channel holds it: it stays
         // valid while only the output channel is written.
         std::string_view line = trim_spaces_view(read_line_view(input_channel));
+        // Most lines are triangle lines that the writer knows at once, before they are
+        // classified: that saves the scan of their first number.
+        if (write_plane_at_once(line)) continue;
         switch (classify_line(line)) {
         case raw_line_kind::triangle: write_plane(line); break;
         case raw_line_kind::comment: write_comment(line); break;

@@ -88,14 +88,17 @@ void write_header() {
 }
 
 void write_plane(std::string_view line) {
+    if (!write_plane_at_once(line)) write_plane_by_the_rule(line);
+}
+
+bool write_plane_at_once(std::string_view line) {
     // A fast stage makes its bytes where the channel's next bytes go, and they count only when
     // output_taken counts them: a line that no stage takes has nothing to undo.
     char* room = output_room(output_channel);
-    if (char* end = fast_plane_text(line, room)) {
-        output_taken(output_channel, static_cast<std::size_t>(end - room));
-        return;
-    }
-    write_plane_by_the_rule(line);
+    char* end = fast_plane_text(line, room);
+    if (!end) return false;
+    output_taken(output_channel, static_cast<std::size_t>(end - room));
+    return true;
 }
 
 void write_comment(std::string_view line) {

@@ -4,20 +4,8 @@
 #include "program_state.hpp"
 #include "strings.hpp"
 
-namespace {
-
-// True when the line begins with a digit, or with "-" and a digit, as nearly every triangle line
-// does: then numeric_length is at least 1 without a scan, since no space is skipped, the byte
-// after the optional sign is a digit and the decimal form takes it.
-bool begins_with_a_digit(std::string_view line) {
-    std::size_t at = !line.empty() && line[0] == '-' ? 1 : 0;
-    return at < line.size() && static_cast<unsigned char>(line[at] - '0') <= 9;
-}
-
-} // namespace
-
 raw_line_kind classify_line(std::string_view line) {
-    if (begins_with_a_digit(line) || numeric_length(line) > 0) return raw_line_kind::triangle;
+    if (numeric_length(line) > 0) return raw_line_kind::triangle;
     if (find_text(line, " ") > 0) return raw_line_kind::comment;
     return raw_line_kind::name;
 }
