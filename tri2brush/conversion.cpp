@@ -32,8 +32,8 @@ run_end run_conversion() {
 
     // A non-empty file holds at least one line, so the end test comes after the body.
     do {
-        // The trimmed line, trim_spaces(read_line(1)), where the channel holds it: it stays
-        // valid while only the output channel is written.
+        // The trimmed line, trim_spaces(read_line(input_channel)), where the channel holds it: it
+        // stays valid while only the output channel is written.
         std::string_view line = trim_spaces_view(read_line_view(input_channel));
         // Most lines are triangle lines that the writer knows at once, before they are
         // classified: that saves the scan of their first number.
