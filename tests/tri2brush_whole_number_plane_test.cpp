@@ -1,8 +1,8 @@
 // The coordinates of a line of whole numbers, copied from the line's bytes, against the rule
-// (plane_rule.hpp): fields split at every space, the wide_real scan and value, round_whole, the
-// steps of make_even and real_text by wide_real steps, under the three settings of the options.
-// Lines it turns away must not be of the shape it takes, and write_plane must give them the
-// rule's plane line all the same.
+// (plane_rule.hpp): fields found by the counting steps, the wide_real scan and value,
+// round_whole, the steps of make_even and real_text by wide_real steps, under the three settings
+// of the options. Lines it turns away must not be of the shape it takes, and write_plane must
+// give them the rule's plane line all the same.
 //
 // WHOLE_NUMBER_PLANE_COUNT sets how many random lines each setting draws (default 100000,
 // a few seconds in the sanitizer build; a million take about 50 seconds there):
@@ -30,12 +30,11 @@ long random_count() {
     return count_from("WHOLE_NUMBER_PLANE_COUNT", 100000);
 }
 
-// The shape that must be taken: the first nine fields are each an optional "-" and digits, 7
-// bytes at most, without a leading zero unless the field is "0", and not "-0"; fields after them
-// may hold anything, and the line may be of any length. (The line is trimmed: it neither begins
-// nor ends with a space.)
-bool must_be_taken(const std::string& line) {
-    std::vector<std::string> fields = fields_by_the_rule(line, 9);
+// The shape that must be taken, given the line's fields 0 to 8: they are each an optional "-" and
+// digits, 7 bytes at most, without a leading zero unless the field is "0", and not "-0"; fields
+// after them may hold anything, and the line may be of any length. (The line is trimmed: it neither
+// begins nor ends with a space.)
+bool must_be_taken(const std::vector<std::string>& fields) {
     for (const std::string& field : fields) {
         std::string digits = !field.empty() && field[0] == '-' ? field.substr(1) : field;
         if (digits.empty() || field.size() > 7) return false;
@@ -58,29 +57,34 @@ std::string whole_number_plane_of(const std::string& line, bool make_even) {
 }
 
 // Checks each line: the lines the stage takes give the coordinates of the rule and are triangle
-// lines; the lines it turns away are not of the shape. Every triangle line, taken or not, is
-// written with write_plane on a fresh MAP file, which must hold the plane lines of the rule.
-void expect_plane_lines(const std::vector<std::string>& lines, const option_setting& s) {
+// lines; the lines it turns away are not of the shape.
+void expect_stage_lines(const std::vector<std::string>& lines, const option_setting& s) {
+    for (const std::string& line : lines) {
+        std::string text = whole_number_plane_of(line, s.make_even);
+        bool taken = text != "none";
+        std::vector<std::string> fields = fields_by_the_rule(line, 9);
+        if (taken) {
+            EXPECT_EQ(text, coordinates_of_fields(fields, s.make_even, s.keep_decimals))
+                << "[" << line << "], " << s.name;
+            EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
+        }
+        EXPECT_EQ(taken, must_be_taken(fields)) << "[" << line << "], " << s.name;
+        if (testing::Test::HasFailure()) break;
+    }
+}
+
+// Writes every triangle line among the lines, taken by the stage or not, with write_plane on a
+// fresh MAP file, which must hold the plane lines of the rule: a line the stage turns away
+// leaves nothing behind.
+void expect_written_lines(const std::vector<std::string>& lines, const option_setting& s) {
     use_setting(s);
     temp_dir dir;
     open_output(2, dir.file("OUT.MAP"));
     std::string expected;
     for (const std::string& line : lines) {
-        std::string text = whole_number_plane_of(line, s.make_even);
-        bool taken = text != "none";
-        bool triangle = numeric_length(line) > 0;
-        std::string coordinates;
-        if (taken || triangle)
-            coordinates = coordinates_by_the_rule(line, s.make_even, s.keep_decimals);
-        if (taken) {
-            EXPECT_EQ(text, coordinates) << "[" << line << "], " << s.name;
-            EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
-        }
-        EXPECT_EQ(taken, must_be_taken(line)) << "[" << line << "], " << s.name;
-        if (testing::Test::HasFailure()) break;
-        if (!triangle) continue; // only triangle lines reach the writer
+        if (numeric_length(line) == 0) continue; // only triangle lines reach the writer
         write_plane(line);
-        expected += plane_of_coordinates(coordinates);
+        expected += plane_by_the_rule(line, s.make_even, s.keep_decimals);
     }
     close_all();
     EXPECT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
@@ -126,7 +130,20 @@ TEST(whole_number_plane, gives_the_general_steps_on_random_lines) {
     for (const option_setting& s : option_settings) {
         std::vector<std::string> lines;
         for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
-        expect_plane_lines(lines, s);
+        expect_stage_lines(lines, s);
+    }
+}
+
+// Lines of the same kind through write_plane, a tenth as many: what the writer adds to the stage
+// is the frame of the line and the rule for the lines turned away, which each line of the
+// borders and of the other tests goes through as well.
+TEST(whole_number_plane, the_writer_gives_the_rule_on_random_lines) {
+    long count = random_count() / 10;
+    std::mt19937_64 random(5002);
+    for (const option_setting& s : option_settings) {
+        std::vector<std::string> lines;
+        for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
+        expect_written_lines(lines, s);
     }
 }
 
@@ -180,7 +197,10 @@ TEST(whole_number_plane, gives_the_general_steps_on_the_borders) {
     std::string nine = "1 -2 3 -4 5 -6 7 -8 9 ";
     for (std::size_t size : {260, 261, 262, 300})
         all.push_back(nine + std::string(size - nine.size(), 'x'));
-    for (const option_setting& s : option_settings) expect_plane_lines(all, s);
+    for (const option_setting& s : option_settings) {
+        expect_stage_lines(all, s);
+        expect_written_lines(all, s);
+    }
 }
 
 TEST(whole_number_plane, writes_the_worked_examples) {

@@ -77,11 +77,11 @@ inline std::string coordinate_text_by_the_rule(const std::string& field, bool ma
     return real_text_general(coordinate_by_the_rule(field, make_even, keep_decimals));
 }
 
-// The nine coordinates of a line as a plane line holds them between its first "( " and its last
-// " ) ": one space apart within a corner, " ) ( " between the corners.
-inline std::string coordinates_by_the_rule(const std::string& line, bool make_even,
-                                           bool keep_decimals) {
-    std::vector<std::string> fields = fields_by_the_rule(line, 9);
+// The nine coordinates of a line of those fields (fields 0 to 8, as fields_by_the_rule gives
+// them) as a plane line holds them between its first "( " and its last " ) ": one space apart
+// within a corner, " ) ( " between the corners.
+inline std::string coordinates_of_fields(const std::vector<std::string>& fields, bool make_even,
+                                         bool keep_decimals) {
     std::string text;
     for (int n = 0; n < 9; ++n) {
         if (n > 0) text += n % 3 == 0 ? " ) ( " : " ";
@@ -89,6 +89,12 @@ inline std::string coordinates_by_the_rule(const std::string& line, bool make_ev
                                             keep_decimals);
     }
     return text;
+}
+
+// The same for a line.
+inline std::string coordinates_by_the_rule(const std::string& line, bool make_even,
+                                           bool keep_decimals) {
+    return coordinates_of_fields(fields_by_the_rule(line, 9), make_even, keep_decimals);
 }
 
 // The plane line around the coordinates that coordinates_by_the_rule gives, with its CR LF: the
