@@ -54,8 +54,9 @@ static_assert(plane_end_size <= plane_end.size());
 static_assert(2 + std::max(whole_number_plane_room, plain_plane_room) + plane_end.size() <=
               output_room_size);
 
-// The line as the fast stages read it, with line_slack spaces after it.
+// The line as the fast stages read it, with line_slack spaces after it, put eight at a time.
 char padded_line[longest_line + line_slack];
+static_assert(line_slack % 8 == 0);
 
 // The plane line of a line that a fast stage takes whole, made at out; gives its end, or null
 // when no stage takes the line (the bytes at out mean nothing then). Longer lines than the
