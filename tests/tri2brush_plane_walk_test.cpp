@@ -1,6 +1,10 @@
 // The fields and the plane lines of random lines against the rule (plane_rule.hpp): nth_field
 // gives the fields of the counting steps, write_plane gives the rule's plane line whichever way
 // it makes it, and a line of plain numbers is taken whole by a fast stage.
+//
+// PLAIN_PLANE_COUNT sets how many random lines each setting draws for the digits stage (default
+// 3000; ./run test asks for a million, about 45 seconds in the sanitizer build):
+//   PLAIN_PLANE_COUNT=1000000 build/test/tri2brush_plane_walk_test
 #include "channels.hpp"
 #include "console.hpp"
 #include "map_writer.hpp"
@@ -90,8 +94,9 @@ std::string plain_plane_of(const std::string& line, const option_setting& s) {
 // numbers must be taken.
 TEST(plain_plane_text, gives_the_coordinates_of_the_rule_or_none) {
     std::mt19937 random(2203);
+    long count = count_from("PLAIN_PLANE_COUNT", 3000);
     for (const option_setting& setting : option_settings) {
-        for (int i = 0; i < 3000; ++i) {
+        for (long i = 0; i < count; ++i) {
             bool plain = i % 2 == 0;
             std::string line = trim_spaces(plain ? coordinate_line(random) : random_line(random));
             if (i % 7 == 0) line = "Floor " + line;
@@ -99,10 +104,13 @@ TEST(plain_plane_text, gives_the_coordinates_of_the_rule_or_none) {
             if (plain && i % 7 != 0) {
                 EXPECT_NE(text, "none") << "[" << line << "], " << setting.name;
             }
-            if (text == "none") continue;
-            EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
-            EXPECT_EQ(text, coordinates_by_the_rule(line, setting.make_even, setting.keep_decimals))
-                << "[" << line << "], " << setting.name;
+            if (text != "none") {
+                EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
+                EXPECT_EQ(text,
+                          coordinates_by_the_rule(line, setting.make_even, setting.keep_decimals))
+                    << "[" << line << "], " << setting.name;
+            }
+            if (testing::Test::HasFailure()) return;
         }
     }
 }
