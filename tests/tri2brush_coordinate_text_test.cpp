@@ -14,6 +14,7 @@
 #include "option_settings.hpp"
 #include "padded_line.hpp"
 #include "plane_rule.hpp"
+#include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "strings.hpp"
 #include "test_files.hpp"
@@ -286,37 +287,30 @@ TEST(plain_coordinate_text, takes_the_common_fields_and_leaves_the_others) {
         EXPECT_EQ(text_by_the_digits(field, s), "none") << field;
 }
 
-// The line of the fields, one space apart, through write_plane under the options of s, and its
-// plane line by the rule after expected; a line that is no trimmed triangle line is left out.
-void write_line_of(const std::vector<std::string>& fields, const option_setting& s,
-                   std::string& expected) {
+// Adds the line of the fields, one space apart, to lines, unless it is no trimmed line: the
+// conversion hands the writer only those.
+void add_line_of(const std::vector<std::string>& fields, std::vector<std::string>& lines) {
     std::string line;
     for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? " " : "") + fields[k];
-    if (numeric_length(line) == 0 || trim_spaces(line) != line) return;
-    write_plane(line);
-    expected += plane_by_the_rule(line, s.make_even, s.keep_decimals);
+    if (trim_spaces(line) == line) lines.push_back(line);
 }
 
 TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) {
     std::vector<std::string> pool = border_fields();
     std::mt19937_64 random(4002);
     for (const option_setting& s : option_settings) {
-        use_setting(s);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        std::string expected;
+        std::vector<std::string> lines;
         for (int i = 0; i < 3000; ++i) {
             std::vector<std::string> fields;
             std::size_t count = random() % 12 == 0 ? random() % 12 : 9;
             for (std::size_t k = 0; k < count; ++k)
                 fields.push_back(random() % 2 ? pool[random() % pool.size()]
                                               : random_field(random));
-            write_line_of(fields, s, expected);
+            add_line_of(fields, lines);
         }
-        close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
+        plane_writing planes = write_planes(lines, s);
+        ASSERT_EQ(planes.written, planes.by_the_rule) << s.name;
     }
-    use_setting(option_settings[0]);
 }
 
 // A line of short fields with a field of another shape at each place, or ending there, or going
@@ -329,10 +323,7 @@ TEST(write_plane, takes_a_field_of_another_shape_at_any_place) {
         "0.5",    "007.5",        "1e5", "", "x", "-", "+2.5", "123456789012.5", "1.23456789012345",
         "2.5\t3", "-2943.244298,"};
     for (const option_setting& s : option_settings) {
-        use_setting(s);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        std::string expected;
+        std::vector<std::string> lines;
         for (std::size_t at = 0; at < 10; ++at) {
             for (std::size_t other = 0; other <= others.size(); ++other) {
                 std::vector<std::string> fields;
@@ -343,13 +334,12 @@ TEST(write_plane, takes_a_field_of_another_shape_at_any_place) {
                 for (std::size_t k = fields.size(); k < 11; ++k)
                     fields.push_back(short_fields[k % short_fields.size()]);
                 if (other == others.size()) fields.resize(at);
-                write_line_of(fields, s, expected);
+                add_line_of(fields, lines);
             }
         }
-        close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
+        plane_writing planes = write_planes(lines, s);
+        ASSERT_EQ(planes.written, planes.by_the_rule) << s.name;
     }
-    use_setting(option_settings[0]);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "padded_line.hpp"
 #include "plain_plane.hpp"
 #include "plane_rule.hpp"
+#include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
@@ -61,20 +62,12 @@ TEST(nth_field, gives_the_fields_of_the_counting_steps) {
 TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
     std::mt19937 random(2202);
     for (const option_setting& setting : option_settings) {
-        use_setting(setting);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        std::string expected;
-        for (int i = 0; i < 3000; ++i) {
-            std::string line = trim_spaces(i % 2 ? random_line(random) : coordinate_line(random));
-            if (numeric_length(line) == 0) continue; // only triangle lines reach the writer
-            write_plane(line);
-            expected += plane_by_the_rule(line, setting.make_even, setting.keep_decimals);
-        }
-        close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << setting.name;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back(trim_spaces(i % 2 ? random_line(random) : coordinate_line(random)));
+        plane_writing planes = write_planes(lines, setting);
+        ASSERT_EQ(planes.written, planes.by_the_rule) << setting.name;
     }
-    use_setting(option_settings[0]);
 }
 
 // The text of the digits stage for the line, in storage that ends with the slack after it, so

@@ -13,6 +13,7 @@
 #include "option_settings.hpp"
 #include "padded_line.hpp"
 #include "plane_rule.hpp"
+#include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "test_files.hpp"
@@ -73,22 +74,12 @@ void expect_stage_lines(const std::vector<std::string>& lines, const option_sett
     }
 }
 
-// Writes every triangle line among the lines, taken by the stage or not, with write_plane on a
-// fresh MAP file, which must hold the plane lines of the rule: a line the stage turns away
-// leaves nothing behind.
+// Writes every triangle line among the lines, taken by the stage or not, with write_plane: the
+// MAP file must hold the plane lines of the rule, so a line the stage turns away leaves nothing
+// behind.
 void expect_written_lines(const std::vector<std::string>& lines, const option_setting& s) {
-    use_setting(s);
-    temp_dir dir;
-    open_output(2, dir.file("OUT.MAP"));
-    std::string expected;
-    for (const std::string& line : lines) {
-        if (numeric_length(line) == 0) continue; // only triangle lines reach the writer
-        write_plane(line);
-        expected += plane_by_the_rule(line, s.make_even, s.keep_decimals);
-    }
-    close_all();
-    EXPECT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
-    use_setting(option_settings[0]);
+    plane_writing planes = write_planes(lines, s);
+    EXPECT_EQ(planes.written, planes.by_the_rule) << s.name;
 }
 
 // A field near the shape taken: a sign now and then, 1 to 8 digits, leading zeros, "-0" and
@@ -124,27 +115,26 @@ std::string random_line(std::mt19937_64& random) {
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
+// count lines drawn with random_line.
+std::vector<std::string> random_lines(long count, std::mt19937_64& random) {
+    std::vector<std::string> lines;
+    for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
+    return lines;
+}
+
 TEST(whole_number_plane, gives_the_general_steps_on_random_lines) {
-    long count = random_count();
     std::mt19937_64 random(5001);
-    for (const option_setting& s : option_settings) {
-        std::vector<std::string> lines;
-        for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
-        expect_stage_lines(lines, s);
-    }
+    for (const option_setting& s : option_settings)
+        expect_stage_lines(random_lines(random_count(), random), s);
 }
 
 // Lines of the same kind through write_plane, a tenth as many: what the writer adds to the stage
 // is the frame of the line and the rule for the lines turned away, which each line of the
 // borders and of the other tests goes through as well.
 TEST(whole_number_plane, the_writer_gives_the_rule_on_random_lines) {
-    long count = random_count() / 10;
     std::mt19937_64 random(5002);
-    for (const option_setting& s : option_settings) {
-        std::vector<std::string> lines;
-        for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
-        expect_written_lines(lines, s);
-    }
+    for (const option_setting& s : option_settings)
+        expect_written_lines(random_lines(random_count() / 10, random), s);
 }
 
 // The borders of the shape: digit counts 1 to 7, zeros, -0 and -1 (made even), signs alone,
