@@ -4,7 +4,8 @@
 #   bench/run_bench.sh BUILD [CASE...]
 #
 # BUILD is the optimised build folder (build/ after ./run bench). CASE is one or more of
-#   micro      the Google Benchmark programs: ns per call of the number text and line operations
+#   micro      the Google Benchmark programs: ns per call of the number text (micro_bench) and of
+#              each program's line operation (tri2brush_bench, brush2tri_bench)
 #   raw6       tri2brush on a six-decimal RAW file, answers N,N
 #   raw6_keep  tri2brush on the same file, keeping decimal points
 #   rawint     tri2brush on a RAW file of whole-number coordinates, answers N,N
@@ -95,8 +96,11 @@ run_micro() {
         echo "   not built (Google Benchmark missing?)"
         return
     fi
-    echo "   reproduce: $build/bench/micro_bench --benchmark_min_time=0.1"
-    "$build/bench/micro_bench" --benchmark_min_time=0.1 || echo "   micro_bench failed"
+    # The runtime's number text, then each program's general operation.
+    for bench in micro_bench tri2brush_bench brush2tri_bench; do
+        echo "   reproduce: $build/bench/$bench --benchmark_min_time=0.1"
+        "$build/bench/$bench" --benchmark_min_time=0.1 || echo "   $bench failed"
+    done
     echo
 }
 

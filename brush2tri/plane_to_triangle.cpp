@@ -7,14 +7,6 @@
 
 #include <cstddef>
 
-namespace {
-
-// read_line gives at most this many bytes; a longer plane line (only from a direct call) takes
-// the general pass alone.
-constexpr std::size_t longest_line = 261;
-
-} // namespace
-
 std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
     std::string triangle;
     if (!plane_to_triangle_into(plane_line, triangle)) return std::nullopt;
@@ -32,7 +24,8 @@ bool plane_to_triangle_into(std::string_view plane_line, std::string& triangle) 
 void write_triangle(std::string_view plane_line) {
     // The text has no space at either end already. It is made in place in the RAW file's
     // buffer, with its line end; a line that yields no triangle leaves there bytes that are
-    // not counted.
+    // not counted. A line longer than read_line gives (only from a direct call) takes the
+    // general pass alone.
     if (plane_line.size() > longest_line) {
         std::optional<std::string> triangle = plane_to_triangle(plane_line);
         if (triangle) print_line(to_channel(output_channel), *triangle);

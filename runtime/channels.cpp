@@ -20,7 +20,6 @@ namespace {
 constexpr int channel_count = 100;
 constexpr int most_files = 32;
 constexpr int buffer_size = 2048;
-constexpr std::size_t longest_piece = 261;
 constexpr char ctrl_z = 0x1A;
 
 // One file open on a channel.
@@ -374,14 +373,14 @@ std::string_view read_line_view(int channel) {
     // Most lines end inside the buffer: they are taken from it where they stand.
     int start = file.index;
     std::size_t available = static_cast<std::size_t>(file.count - start);
-    const void* lf = std::memchr(file.buffer + start, '\n', std::min(available, longest_piece));
+    const void* lf = std::memchr(file.buffer + start, '\n', std::min(available, longest_line));
     int end;
     if (lf) {
         end = static_cast<int>(static_cast<const char*>(lf) - file.buffer);
         file.index = end + 1;
         ++file.lines_ended;
-    } else if (available >= longest_piece) { // a full piece without LF, as read_line_into cuts it
-        end = start + static_cast<int>(longest_piece);
+    } else if (available >= longest_line) { // a full piece without LF, as read_line_into cuts it
+        end = start + static_cast<int>(longest_line);
         file.index = end;
     } else {
         // The line goes on past the buffer's end: it is gathered as read_line_into does.
@@ -410,7 +409,7 @@ void read_line_into(int channel, std::string& line) {
             break;
         }
         const char* next = file.buffer + file.index;
-        std::size_t room = longest_piece - line.size();
+        std::size_t room = longest_line - line.size();
         std::size_t available = std::min(static_cast<std::size_t>(file.count - file.index), room);
         const void* lf = std::memchr(next, '\n', available);
         std::size_t taken = lf ? static_cast<const char*>(lf) - next : available;
@@ -421,7 +420,7 @@ void read_line_into(int channel, std::string& line) {
             ++file.lines_ended;
             break;
         }
-        if (line.size() == longest_piece) break;
+        if (line.size() == longest_line) break;
     }
     line.resize(line_of(line).size());
 }

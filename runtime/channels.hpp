@@ -15,6 +15,8 @@ void open_input(int channel, std::string_view name);
 bool open_output(int channel, std::string_view name);
 // The length of the file in bytes; 0 for a free channel.
 std::int64_t file_length(int channel);
+// The most bytes read_line gives at once: a longer line comes in pieces of this many bytes.
+inline constexpr std::size_t longest_line = 261;
 // The next line: up to LF, without it and one CR before it, at most 261 bytes, cut at a NUL. A
 // last line that the file ends inside is read as if an LF followed it, less a Ctrl+Z that is
 // the file's last byte; with not a byte left (or only that Ctrl+Z) the program stops with 62.

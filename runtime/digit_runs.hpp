@@ -49,12 +49,6 @@ inline std::uint64_t first_non_digit_flags(std::uint64_t bytes) {
     return ((values + every_byte(0x76)) | (values | std::uint64_t{1} << 63)) & every_byte(0x80);
 }
 
-// The count of digit characters at the start of eight bytes for a run that the caller ends at
-// 7 digits: 0 to 7, and 7 for eight digits, so the byte after the count may be a digit.
-inline int short_digit_run(std::uint64_t bytes) {
-    return std::countr_zero(first_non_digit_flags(bytes)) / 8;
-}
-
 // The top bits of the eight bytes as eight bits, byte i to bit i: the product of the byte's bit
 // 8i and the factor's bit 7 + 7(7 - i) lands at 56 + i, and no two products meet or carry.
 inline unsigned top_bits(std::uint64_t flags) {

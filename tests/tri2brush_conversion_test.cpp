@@ -1,4 +1,5 @@
 // The whole program on RAW files: every byte of the MAP file, the screen and the exit status.
+#include "plane_rule.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 
@@ -8,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -241,6 +243,44 @@ TEST(an_overflowing_coordinate, cuts_its_line_wherever_it_lies_in_the_buffer) {
             EXPECT_EQ(result.errors, error_2(count + 1));
             EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))), visible_bytes(map + "( 2 2 "))
                 << line << ", " << count;
+        }
+    }
+}
+
+// A number too large for a real among fields that the fast ways of writing a plane line take,
+// at each of the nine places, after and before whole numbers, decimals and both, under each
+// setting of the options: the line is cut right after the coordinates before it, as the rule
+// writes them, and nothing of a line turned away is left behind.
+TEST(an_overflowing_coordinate, cuts_its_line_after_fields_of_every_shape) {
+    const std::vector<std::vector<std::string>> shapes = {
+        {"7", "-12", "0", "4096", "-1", "3", "8", "-9", "5"},
+        {"1.5", "-2.5", "2943.244298", "-0.5", "7.25", "99999999999.5", "-8.5000001", "0.75",
+         "3.5"},
+        {"7", "-2.5", "12", "0.5", "-3", "5.5", "1", "-7.75", "2"},
+    };
+    for (options settings : {options::none, options::even, options::decimals}) {
+        bool even = settings == options::even, keep = settings == options::decimals;
+        for (const std::vector<std::string>& fields : shapes) {
+            for (std::size_t place = 0; place < 9; ++place) {
+                std::string line, cut = "( ";
+                for (std::size_t k = 0; k < 9; ++k) {
+                    line += (k ? " " : "") + (k == place ? "1E999" : fields[k]);
+                    if (k >= place) continue;
+                    cut += coordinate_text_by_the_rule(fields[k], even, keep);
+                    cut += k == 2 || k == 5 ? " ) ( " : " ";
+                }
+                temp_dir dir;
+                write_file(dir.file("ROOM.RAW"), crlf_lines({line, "Wall"}));
+                run_result result = convert(dir, settings);
+                EXPECT_EQ(result.exit_status, 2) << line;
+                EXPECT_EQ(result.errors, error_2(1)) << line;
+                EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))),
+                          visible_bytes(header + cut))
+                    << line << ", "
+                    << (even   ? "even"
+                        : keep ? "keep"
+                               : "N,N");
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
-// The text of a coordinate from its field's digits against the general steps: the wide_real
-// scan and value, round_whole, the steps of make_even and real_text by wide_real steps, under
-// the three settings of the options; on seeded random fields, on the borders, and through
+// The text of a coordinate from its field's digits against the rule (plane_rule.hpp): the
+// wide_real scan and value, round_whole, the steps of make_even and real_text by wide_real steps,
+// under the three settings of the options; on seeded random fields, on the borders, and through
 // write_plane on whole lines.
 //
 // COORDINATE_TEXT_COUNT sets how many random fields each setting draws (default 100000, sized
@@ -8,11 +8,13 @@
 //   COORDINATE_TEXT_COUNT=20000000 build/fast/tri2brush_coordinate_text_test
 // (build/fast configured as number_fast_test.cpp shows).
 #include "channels.hpp"
-#include "coordinate_steps.hpp"
 #include "coordinate_text.hpp"
 #include "map_writer.hpp"
-#include "number_general.hpp"
 #include "number_text.hpp"
+#include "option_settings.hpp"
+#include "padded_line.hpp"
+#include "plane_rule.hpp"
+#include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "strings.hpp"
 #include "test_files.hpp"
@@ -30,16 +32,18 @@ long random_count() {
     return count_from("COORDINATE_TEXT_COUNT", 100000);
 }
 
-// What the digits path gives for the field followed by a space and more of a line; "none"
-// when it turns the field away. It must stop at the space. in_full asks the path that settles
-// every plain field by itself, without the steps for the common ones.
-std::string text_by_the_digits(const std::string& field, bool in_full = false) {
+// What the digits path gives for the field followed by a space and more of a line, under the
+// options of s; "none" when it turns the field away. It must stop at the space. in_full asks
+// the path that settles every plain field by itself, without the steps for the common ones.
+std::string text_by_the_digits(const std::string& field, const option_setting& s,
+                               bool in_full = false) {
     std::string line = field + " 7 8";
     std::vector<char> storage(line.size() + line_slack, ' ');
     std::copy(line.begin(), line.end(), storage.begin());
     char out[32];
-    coordinate_piece piece = in_full ? plain_coordinate_text_in_full(storage.data(), out)
-                                     : plain_coordinate_text(storage.data(), out);
+    coordinate_piece piece =
+        in_full ? plain_coordinate_text_in_full(storage.data(), out, s.make_even, s.keep_decimals)
+                : plain_coordinate_text(storage.data(), out, s.make_even, s.keep_decimals);
     if (!piece.text_end) return "none";
     EXPECT_EQ(piece.field_end, storage.data() + field.size()) << "field [" << field << "]";
     return std::string(out, piece.text_end);
@@ -49,7 +53,7 @@ std::string text_by_the_digits(const std::string& field, bool in_full = false) {
 // point and fraction digits, 15 digits at most, at most 11 whole digits after the leading
 // zeros (so that rounding up stays below 10^12), and for keep_decimals at most 5 zeros after
 // the point of a value below 1.
-bool must_be_taken(const std::string& field) {
+bool must_be_taken(const std::string& field, const option_setting& s) {
     std::size_t at = field.empty() || field[0] != '-' ? 0 : 1;
     std::size_t point = field.find('.');
     std::string whole = field.substr(at, point == std::string::npos ? point : point - at);
@@ -60,7 +64,7 @@ bool must_be_taken(const std::string& field) {
     std::size_t significant = whole.find_first_not_of('0');
     std::size_t whole_digits = significant == std::string::npos ? 0 : whole.size() - significant;
     if (whole_digits > 11) return false;
-    if (keep_decimals && whole_digits == 0) {
+    if (s.keep_decimals && whole_digits == 0) {
         std::size_t first = fraction.find_first_not_of('0');
         if (first != std::string::npos && first > 5) return false;
     }
@@ -71,13 +75,13 @@ bool must_be_taken(const std::string& field) {
 // line, in storage that ends right after the sixteen bytes from the field's first digit or the
 // eight from the field's end, whichever lies further, so that the address checks of the test
 // build catch a byte read beyond them; "none" when the steps turn the field away.
-std::string text_by_the_short_steps(const std::string& field) {
+std::string text_by_the_short_steps(const std::string& field, const option_setting& s) {
     std::string line = field + " 7 8";
     std::size_t digits_at = !field.empty() && field[0] == '-' ? 1 : 0;
     std::vector<char> storage(std::max({line.size(), digits_at + 16, field.size() + 8}), ' ');
     std::copy(line.begin(), line.end(), storage.begin());
     char out[32];
-    coordinate_piece piece = short_rounded_text(storage.data(), out, make_even);
+    coordinate_piece piece = short_rounded_text(storage.data(), out, s.make_even);
     if (!piece.text_end) return "none";
     EXPECT_EQ(piece.field_end, storage.data() + field.size()) << "field [" << field << "]";
     return std::string(out, piece.text_end);
@@ -97,26 +101,27 @@ bool must_be_short(const std::string& field) {
     return field.size() - at <= 15;
 }
 
-void expect_same(const std::string& field, const char* setting_name) {
-    if (!keep_decimals) {
-        std::string by_short_steps = text_by_the_short_steps(field);
+void expect_same(const std::string& field, const option_setting& s) {
+    std::string by_the_rule = coordinate_text_by_the_rule(field, s.make_even, s.keep_decimals);
+    if (!s.keep_decimals) {
+        std::string by_short_steps = text_by_the_short_steps(field, s);
         if (by_short_steps == "none") {
             EXPECT_FALSE(must_be_short(field))
-                << "[" << field << "] turned away by the short steps, " << setting_name;
+                << "[" << field << "] turned away by the short steps, " << s.name;
         } else {
-            EXPECT_EQ(by_short_steps, text_by_the_steps(field))
-                << "[" << field << "], " << setting_name << ", short steps";
+            EXPECT_EQ(by_short_steps, by_the_rule)
+                << "[" << field << "], " << s.name << ", short steps";
         }
     }
     for (bool in_full : {false, true}) {
-        std::string by_digits = text_by_the_digits(field, in_full);
+        std::string by_digits = text_by_the_digits(field, s, in_full);
         if (by_digits == "none") {
-            EXPECT_FALSE(must_be_taken(field)) << "[" << field << "] turned away, " << setting_name
-                                               << (in_full ? ", in full" : "");
+            EXPECT_FALSE(must_be_taken(field, s))
+                << "[" << field << "] turned away, " << s.name << (in_full ? ", in full" : "");
             continue;
         }
-        EXPECT_EQ(by_digits, text_by_the_steps(field))
-            << "[" << field << "], " << setting_name << (in_full ? ", in full" : "");
+        EXPECT_EQ(by_digits, by_the_rule)
+            << "[" << field << "], " << s.name << (in_full ? ", in full" : "");
     }
 }
 
@@ -149,13 +154,11 @@ TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_random_fields
     std::mt19937_64 random(4001);
     long count = random_count();
     for (const option_setting& s : option_settings) {
-        use_setting(s);
         for (long i = 0; i < count; ++i) {
-            expect_same(random_field(random), s.name);
+            expect_same(random_field(random), s);
             if (testing::Test::HasFailure()) break;
         }
     }
-    use_setting(option_settings[0]);
 }
 
 // The borders of the claims: powers of ten and their neighbours up to 10^15, 10^12 where the
@@ -258,98 +261,69 @@ std::vector<std::string> border_fields() {
 }
 
 TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_the_borders) {
-    for (const option_setting& s : option_settings) {
-        use_setting(s);
-        for (const std::string& field : border_fields()) expect_same(field, s.name);
-    }
-    use_setting(option_settings[0]);
+    for (const option_setting& s : option_settings)
+        for (const std::string& field : border_fields()) expect_same(field, s);
 }
 
 TEST(short_rounded_text, takes_the_fields_of_its_shape_and_leaves_the_others) {
     for (const option_setting& s : {option_settings[0], option_settings[1]}) {
-        use_setting(s);
         for (const char* field :
              {"-2943.244298", "4096", "-1", "9.5", "2999.7", "99999999999.5", "-99999999999.9",
               "1.2345678901234", "5.", "1234567.8901234", "-12345678901.25"})
-            EXPECT_NE(text_by_the_short_steps(field), "none") << field << ", " << s.name;
+            EXPECT_NE(text_by_the_short_steps(field, s), "none") << field << ", " << s.name;
         for (const char* field : {"0", "0.5", "-0.5", "007", "123456789012", "123456789012.5",
                                   "1.23456789012345", "123456789012345", ".5", "-", "", "1e5",
                                   "1.5.3", "1,5", "+5", "12\t3", "-2943.244298x"})
-            EXPECT_EQ(text_by_the_short_steps(field), "none") << field << ", " << s.name;
+            EXPECT_EQ(text_by_the_short_steps(field, s), "none") << field << ", " << s.name;
     }
-    use_setting(option_settings[0]);
 }
 
 TEST(plain_coordinate_text, takes_the_common_fields_and_leaves_the_others) {
-    use_setting(option_settings[0]);
+    const option_setting& s = option_settings[0];
     for (const char* field : {"0", "-4096", "12.5", "-2943.244298", "007", "99999999999.5"})
-        EXPECT_NE(text_by_the_digits(field), "none") << field;
+        EXPECT_NE(text_by_the_digits(field, s), "none") << field;
     for (const char* field : {"", "+5", ".5", "1e5", "12abc", "1.5.3", "999999999999.5",
                               "1234567890123", "1234567890123456", "-", "1,5"})
-        EXPECT_EQ(text_by_the_digits(field), "none") << field;
+        EXPECT_EQ(text_by_the_digits(field, s), "none") << field;
 }
 
-// A plane line of the general steps, one coordinate at a time, against write_plane.
-std::string plane_by_the_steps(const std::vector<std::string>& fields) {
-    std::string text;
-    for (int corner = 0; corner < 3; ++corner) {
-        text += "( ";
-        for (int axis = 0; axis < 3; ++axis) {
-            if (axis > 0) text += ' ';
-            std::size_t n = static_cast<std::size_t>(3 * corner + axis);
-            text += text_by_the_steps(n < fields.size() ? fields[n] : "");
-        }
-        text += " ) ";
-    }
-    return text + "sky1 0 0 0 1.000000 1.000000\r\n";
-}
-
-// The line of the fields, one space apart, through write_plane, and its plane line by the
-// general steps after expected; a line that is no trimmed triangle line is left out.
-void write_line_of(const std::vector<std::string>& fields, std::string& expected) {
+// Adds the line of the fields, one space apart, to lines, unless it is no trimmed line: the
+// conversion hands the writer only those.
+void add_line_of(const std::vector<std::string>& fields, std::vector<std::string>& lines) {
     std::string line;
     for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? " " : "") + fields[k];
-    if (numeric_length(line) == 0 || trim_spaces(line) != line) return;
-    write_plane(line);
-    expected += plane_by_the_steps(fields);
+    if (trim_spaces(line) == line) lines.push_back(line);
 }
 
 TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) {
     std::vector<std::string> pool = border_fields();
     std::mt19937_64 random(4002);
     for (const option_setting& s : option_settings) {
-        use_setting(s);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        std::string expected;
+        std::vector<std::string> lines;
         for (int i = 0; i < 3000; ++i) {
             std::vector<std::string> fields;
             std::size_t count = random() % 12 == 0 ? random() % 12 : 9;
             for (std::size_t k = 0; k < count; ++k)
                 fields.push_back(random() % 2 ? pool[random() % pool.size()]
                                               : random_field(random));
-            write_line_of(fields, expected);
+            add_line_of(fields, lines);
         }
-        close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
+        plane_writing planes = write_planes(lines, s);
+        ASSERT_EQ(planes.written, planes.by_the_rule) << s.name;
     }
-    use_setting(option_settings[0]);
 }
 
-// The writer takes the fields of the short shape one after the other and hands the first field
-// of another shape, and all after it, to the other steps: a line of short fields with another
-// field at each place, or ending there, or going on past nine fields.
-TEST(write_plane, goes_on_after_the_first_field_that_is_not_short) {
+// A line of short fields with a field of another shape at each place, or ending there, or going
+// on past nine fields: the writer makes it wholly by a fast stage or wholly by the rule, and
+// either way it is the rule's line, whatever the fields before and after the other one.
+TEST(write_plane, takes_a_field_of_another_shape_at_any_place) {
     const std::vector<std::string> short_fields = {
         "-2943.244298", "9.5", "2999.7", "-1.5", "4096", "99999999999.5", "8.500001", "-0.5"};
     const std::vector<std::string> others = {
         "0.5",    "007.5",        "1e5", "", "x", "-", "+2.5", "123456789012.5", "1.23456789012345",
         "2.5\t3", "-2943.244298,"};
     for (const option_setting& s : option_settings) {
-        use_setting(s);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        std::string expected;
+        std::vector<std::string> lines;
         for (std::size_t at = 0; at < 10; ++at) {
             for (std::size_t other = 0; other <= others.size(); ++other) {
                 std::vector<std::string> fields;
@@ -360,13 +334,12 @@ TEST(write_plane, goes_on_after_the_first_field_that_is_not_short) {
                 for (std::size_t k = fields.size(); k < 11; ++k)
                     fields.push_back(short_fields[k % short_fields.size()]);
                 if (other == others.size()) fields.resize(at);
-                write_line_of(fields, expected);
+                add_line_of(fields, lines);
             }
         }
-        close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << s.name;
+        plane_writing planes = write_planes(lines, s);
+        ASSERT_EQ(planes.written, planes.by_the_rule) << s.name;
     }
-    use_setting(option_settings[0]);
 }
 
 } // namespace

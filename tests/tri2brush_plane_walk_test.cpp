@@ -1,11 +1,19 @@
-// The plane writer walks the fields of a line once and reads them as views: on random lines it
-// gives the fields of the counting steps of nth_field, and the plane line that those steps give
-// one coordinate at a time.
+// The fields and the plane lines of random lines against the rule (plane_rule.hpp): nth_field
+// gives the fields of the counting steps, write_plane gives the rule's plane line whichever way
+// it makes it, and a line of plain numbers is taken whole by a fast stage.
+//
+// PLAIN_PLANE_COUNT sets how many random lines each setting draws for the digits stage (default
+// 3000; ./run test asks for a million, about 45 seconds in the sanitizer build):
+//   PLAIN_PLANE_COUNT=1000000 build/test/tri2brush_plane_walk_test
 #include "channels.hpp"
 #include "console.hpp"
-#include "coordinate_steps.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
+#include "option_settings.hpp"
+#include "padded_line.hpp"
+#include "plain_plane.hpp"
+#include "plane_rule.hpp"
+#include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
@@ -15,6 +23,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,102 +48,64 @@ std::string coordinate_line(std::mt19937& random) {
     return line;
 }
 
-// Field n by the counting steps: a position and a count, one character taken at a time.
-std::string nth_field_by_the_steps(const std::string& text, int n) {
-    int p = 0, m = 0;
-    for (int k = 0; k <= n; ++k) {
-        p += m;
-        m = 0;
-        do {
-            ++m;
-        } while (!any_char_in(mid_text(text, static_cast<std::int16_t>(p + m), 1), " ") &&
-                 m <= static_cast<int>(text.size()));
-    }
-    return mid_text(text, static_cast<std::int16_t>(p + 1), static_cast<std::uint16_t>(m - 1));
-}
-
-// The plane line as the steps give it: each coordinate from a fresh field, printed alone.
-std::string plane_by_the_steps(const std::string& line) {
-    std::string text;
-    for (int corner = 0; corner < 3; ++corner) {
-        text += "( ";
-        for (int axis = 0; axis < 3; ++axis) {
-            if (axis > 0) text += ' ';
-            double v = text_value(nth_field_by_the_steps(line, 3 * corner + axis));
-            if (!keep_decimals) v = round_whole(v);
-            if (make_even) {
-                double half = integer_part(v * 0.5);
-                v = half + half;
-            }
-            text += real_text(v);
-        }
-        text += " ) ";
-    }
-    return text + "sky1 0 0 0 1.000000 1.000000\r\n";
-}
-
-TEST(field_walk, gives_the_fields_of_the_counting_steps) {
+TEST(nth_field, gives_the_fields_of_the_counting_steps) {
     std::mt19937 random(2201);
     for (int i = 0; i < 20000; ++i) {
         std::string line = i % 2 ? random_line(random) : coordinate_line(random);
-        field_walk walk = field_from(line, 0);
-        for (int n = 0; n < 12; ++n) {
-            std::string expected = nth_field_by_the_steps(line, n);
-            ASSERT_EQ(std::string(walk.field), expected) << "field " << n << " of [" << line << "]";
-            ASSERT_EQ(nth_field_view(line, static_cast<std::int16_t>(n)), expected);
-            ASSERT_EQ(nth_field(line, static_cast<std::int16_t>(n)), expected);
-            walk = field_from(line, walk.next);
-        }
+        std::vector<std::string> expected = fields_by_the_rule(line, 12);
+        for (int n = 0; n < 12; ++n)
+            ASSERT_EQ(nth_field(line, static_cast<std::int16_t>(n)), expected[n])
+                << "field " << n << " of [" << line << "]";
     }
 }
 
 TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
     std::mt19937 random(2202);
     for (const option_setting& setting : option_settings) {
-        use_setting(setting);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        std::string expected;
-        for (int i = 0; i < 3000; ++i) {
-            std::string line = trim_spaces(i % 2 ? random_line(random) : coordinate_line(random));
-            if (numeric_length(line) == 0) continue; // only triangle lines reach the writer
-            write_plane(line);
-            expected += plane_by_the_steps(line);
-        }
-        close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << setting.name;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back(trim_spaces(i % 2 ? random_line(random) : coordinate_line(random)));
+        plane_writing planes = write_planes(lines, setting);
+        ASSERT_EQ(planes.written, planes.by_the_rule) << setting.name;
     }
-    make_even = false;
-    keep_decimals = false;
 }
 
-// A line whose field 0 is plain is written without being classified: it must be a triangle
-// line, and get the plane line of the steps; any other line must write nothing. The lines of
-// nine plain numbers must be taken.
-TEST(write_plain_plane, gives_the_plane_line_of_the_steps_or_writes_nothing) {
+// The text of the digits stage for the line, in storage that ends with the slack after it, so
+// that the address checks of the test build catch a byte read beyond; "none" when it turns the
+// line away.
+std::string plain_plane_of(const std::string& line, const option_setting& s) {
+    std::vector<char> storage(line.size() + line_slack, ' ');
+    std::copy(line.begin(), line.end(), storage.begin());
+    std::vector<char> out(plain_plane_room);
+    char* end = plain_plane_text(std::string_view(storage.data(), line.size()), out.data(),
+                                 s.make_even, s.keep_decimals);
+    return end ? std::string(out.data(), end) : "none";
+}
+
+// A line of nine plain fields is taken whole by the digits stage: it must be a triangle line and
+// get the coordinates of the rule; any other line may be turned away. The lines of nine plain
+// numbers must be taken.
+TEST(plain_plane_text, gives_the_coordinates_of_the_rule_or_none) {
     std::mt19937 random(2203);
+    long count = count_from("PLAIN_PLANE_COUNT", 3000);
     for (const option_setting& setting : option_settings) {
-        use_setting(setting);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        std::string expected;
-        for (int i = 0; i < 3000; ++i) {
+        for (long i = 0; i < count; ++i) {
             bool plain = i % 2 == 0;
             std::string line = trim_spaces(plain ? coordinate_line(random) : random_line(random));
             if (i % 7 == 0) line = "Floor " + line;
-            bool taken = write_plain_plane(line);
+            std::string text = plain_plane_of(line, setting);
             if (plain && i % 7 != 0) {
-                EXPECT_TRUE(taken) << "[" << line << "]";
+                EXPECT_NE(text, "none") << "[" << line << "], " << setting.name;
             }
-            if (!taken) continue;
-            EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
-            expected += plane_by_the_steps(line);
+            if (text != "none") {
+                EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
+                EXPECT_EQ(text,
+                          coordinates_by_the_rule(line, setting.make_even, setting.keep_decimals))
+                    << "[" << line << "], " << setting.name;
+            }
+            if (testing::Test::HasFailure()) return;
         }
-        close_all();
-        ASSERT_EQ(read_file(dir.file("OUT.MAP")), expected) << setting.name;
     }
-    make_even = false;
-    keep_decimals = false;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "number_text.hpp"
+#include "plane_rule.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 
@@ -57,6 +58,8 @@ struct any_char_row {
     bool expected;
 };
 
+// any_char_in is the rule's own step (plane_rule.hpp), which the counting steps of the fields
+// take; the program finds the spaces directly.
 TEST(any_char_in, true_when_the_two_texts_share_a_byte) {
     const any_char_row rows[] = {
         {"abc", "c", true},   {"abc", "xyz", false},  {"", " ", false},        {" ", "", false},

@@ -1,15 +1,19 @@
-// The plane line of a line of whole numbers, copied from the line's bytes, against the general
-// steps: fields split at every space, the wide_real scan and value, round_whole, the steps of
-// make_even and real_text by wide_real steps, under the three settings of the options. Lines
-// it turns away must be written by the general steps and must not be of the shape it takes.
+// The coordinates of a line of whole numbers, copied from the line's bytes, against the rule
+// (plane_rule.hpp): fields found by the counting steps, the wide_real scan and value,
+// round_whole, the steps of make_even and real_text by wide_real steps, under the three settings
+// of the options. Lines it turns away must not be of the shape it takes, and write_plane must
+// give them the rule's plane line all the same.
 //
 // WHOLE_NUMBER_PLANE_COUNT sets how many random lines each setting draws (default 100000,
 // a few seconds in the sanitizer build; a million take about 50 seconds there):
 //   WHOLE_NUMBER_PLANE_COUNT=1000000 build/test/tri2brush_whole_number_plane_test
 #include "channels.hpp"
-#include "coordinate_steps.hpp"
-#include "number_general.hpp"
+#include "map_writer.hpp"
 #include "number_text.hpp"
+#include "option_settings.hpp"
+#include "padded_line.hpp"
+#include "plane_rule.hpp"
+#include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "test_files.hpp"
@@ -27,37 +31,12 @@ long random_count() {
     return count_from("WHOLE_NUMBER_PLANE_COUNT", 100000);
 }
 
-// Field n: the bytes after the n-th space up to the next one; empty past the last.
-std::string field_of(const std::string& line, int n) {
-    std::size_t from = 0;
-    for (int k = 0; k < n; ++k) {
-        std::size_t space = line.find(' ', from);
-        if (space == std::string::npos) return "";
-        from = space + 1;
-    }
-    return line.substr(from, line.find(' ', from) - from);
-}
-
-std::string plane_by_the_steps(const std::string& line) {
-    std::string text;
-    for (int corner = 0; corner < 3; ++corner) {
-        text += "( ";
-        for (int axis = 0; axis < 3; ++axis) {
-            if (axis > 0) text += ' ';
-            text += text_by_the_steps(field_of(line, 3 * corner + axis));
-        }
-        text += " ) ";
-    }
-    return text + "sky1 0 0 0 1.000000 1.000000\r\n";
-}
-
-// The shape that must be taken: the first nine fields are each an optional "-" and digits, 7
-// bytes at most, without a leading zero unless the field is "0", and not "-0"; fields after them
-// may hold anything. (The line is trimmed: it neither begins nor ends with a space.)
-bool must_be_taken(const std::string& line) {
-    if (line.size() > 261) return false; // longer than any line the channel gives
-    for (int n = 0; n < 9; ++n) {
-        std::string field = field_of(line, n);
+// The shape that must be taken, given the line's fields 0 to 8: they are each an optional "-" and
+// digits, 7 bytes at most, without a leading zero unless the field is "0", and not "-0"; fields
+// after them may hold anything, and the line may be of any length. (The line is trimmed: it neither
+// begins nor ends with a space.)
+bool must_be_taken(const std::vector<std::string>& fields) {
+    for (const std::string& field : fields) {
         std::string digits = !field.empty() && field[0] == '-' ? field.substr(1) : field;
         if (digits.empty() || field.size() > 7) return false;
         for (char c : digits)
@@ -67,24 +46,40 @@ bool must_be_taken(const std::string& line) {
     return true;
 }
 
-// Writes each line with write_whole_number_plane on a fresh MAP file and checks it: the lines
-// it takes give the plane line of the steps and are triangle lines; the lines it turns away
-// add nothing and are not of the shape.
-void expect_plane_lines(const std::vector<std::string>& lines, const char* setting_name) {
-    temp_dir dir;
-    open_output(2, dir.file("OUT.MAP"));
-    std::string expected;
+// What the stage gives for the line, in storage that ends with the slack after it, so that the
+// address checks of the test build catch a byte read beyond; "none" when it turns the line away.
+std::string whole_number_plane_of(const std::string& line, bool make_even) {
+    std::vector<char> storage(line.size() + line_slack, ' ');
+    std::copy(line.begin(), line.end(), storage.begin());
+    std::vector<char> out(whole_number_plane_room);
+    char* end = whole_number_plane_text(std::string_view(storage.data(), line.size()), out.data(),
+                                        make_even);
+    return end ? std::string(out.data(), end) : "none";
+}
+
+// Checks each line: the lines the stage takes give the coordinates of the rule and are triangle
+// lines; the lines it turns away are not of the shape.
+void expect_stage_lines(const std::vector<std::string>& lines, const option_setting& s) {
     for (const std::string& line : lines) {
-        bool taken = write_whole_number_plane(line);
+        std::string text = whole_number_plane_of(line, s.make_even);
+        bool taken = text != "none";
+        std::vector<std::string> fields = fields_by_the_rule(line, 9);
         if (taken) {
-            expected += plane_by_the_steps(line);
+            EXPECT_EQ(text, coordinates_of_fields(fields, s.make_even, s.keep_decimals))
+                << "[" << line << "], " << s.name;
             EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
         }
-        EXPECT_EQ(taken, must_be_taken(line)) << "[" << line << "], " << setting_name;
+        EXPECT_EQ(taken, must_be_taken(fields)) << "[" << line << "], " << s.name;
         if (testing::Test::HasFailure()) break;
     }
-    close_all();
-    EXPECT_EQ(read_file(dir.file("OUT.MAP")), expected) << setting_name;
+}
+
+// Writes every triangle line among the lines, taken by the stage or not, with write_plane: the
+// MAP file must hold the plane lines of the rule, so a line the stage turns away leaves nothing
+// behind.
+void expect_written_lines(const std::vector<std::string>& lines, const option_setting& s) {
+    plane_writing planes = write_planes(lines, s);
+    EXPECT_EQ(planes.written, planes.by_the_rule) << s.name;
 }
 
 // A field near the shape taken: a sign now and then, 1 to 8 digits, leading zeros, "-0" and
@@ -120,16 +115,26 @@ std::string random_line(std::mt19937_64& random) {
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
+// count lines drawn with random_line.
+std::vector<std::string> random_lines(long count, std::mt19937_64& random) {
+    std::vector<std::string> lines;
+    for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
+    return lines;
+}
+
 TEST(whole_number_plane, gives_the_general_steps_on_random_lines) {
-    long count = random_count();
     std::mt19937_64 random(5001);
-    for (const option_setting& s : option_settings) {
-        use_setting(s);
-        std::vector<std::string> lines;
-        for (long i = 0; i < count; ++i) lines.push_back(random_line(random));
-        expect_plane_lines(lines, s.name);
-    }
-    use_setting(option_settings[0]);
+    for (const option_setting& s : option_settings)
+        expect_stage_lines(random_lines(random_count(), random), s);
+}
+
+// Lines of the same kind through write_plane, a tenth as many: what the writer adds to the stage
+// is the frame of the line and the rule for the lines turned away, which each line of the
+// borders and of the other tests goes through as well.
+TEST(whole_number_plane, the_writer_gives_the_rule_on_random_lines) {
+    std::mt19937_64 random(5002);
+    for (const option_setting& s : option_settings)
+        expect_written_lines(random_lines(random_count() / 10, random), s);
 }
 
 // The borders of the shape: digit counts 1 to 7, zeros, -0 and -1 (made even), signs alone,
@@ -183,10 +188,9 @@ TEST(whole_number_plane, gives_the_general_steps_on_the_borders) {
     for (std::size_t size : {260, 261, 262, 300})
         all.push_back(nine + std::string(size - nine.size(), 'x'));
     for (const option_setting& s : option_settings) {
-        use_setting(s);
-        expect_plane_lines(all, s.name);
+        expect_stage_lines(all, s);
+        expect_written_lines(all, s);
     }
-    use_setting(option_settings[0]);
 }
 
 TEST(whole_number_plane, writes_the_worked_examples) {
@@ -204,10 +208,11 @@ TEST(whole_number_plane, writes_the_worked_examples) {
          "( 16 -32 4 ) ( 0 0 0 ) ( 0 0 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
     };
     for (const row& r : rows) {
+        EXPECT_NE(whole_number_plane_of(r.line, r.options.make_even), "none") << r.line;
         use_setting(r.options);
         temp_dir dir;
         open_output(2, dir.file("OUT.MAP"));
-        EXPECT_TRUE(write_whole_number_plane(r.line)) << r.line;
+        write_plane(r.line);
         close_all();
         EXPECT_EQ(read_file(dir.file("OUT.MAP")), r.expected);
     }

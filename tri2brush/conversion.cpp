@@ -7,7 +7,6 @@
 #include "progress.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
-#include "whole_number_plane.hpp"
 
 #include <string_view>
 
@@ -33,12 +32,12 @@ run_end run_conversion() {
 
     // A non-empty file holds at least one line, so the end test comes after the body.
     do {
-        // The trimmed line, trim_spaces(read_line(1)), where the channel holds it: it stays
-        // valid while only channel 2 is written.
+        // The trimmed line, trim_spaces(read_line(input_channel)), where the channel holds it: it
+        // stays valid while only the output channel is written.
         std::string_view line = trim_spaces_view(read_line_view(input_channel));
-        // A line that begins with a whole number or a plain decimal is a triangle line: it is
-        // written without being classified.
-        if (write_whole_number_plane(line) || write_plain_plane(line)) continue;
+        // Most lines are triangle lines that the writer knows at once, before they are
+        // classified: that saves the scan of their first number.
+        if (write_plane_at_once(line)) continue;
         switch (classify_line(line)) {
         case raw_line_kind::triangle: write_plane(line); break;
         case raw_line_kind::comment: write_comment(line); break;

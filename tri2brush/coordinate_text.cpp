@@ -2,8 +2,6 @@
 // included: leading zeros, long runs of digits, ties, carries, and the digits kept as read.
 #include "coordinate_text.hpp"
 
-#include "program_state.hpp"
-
 #include <cstring>
 
 namespace {
@@ -19,17 +17,6 @@ const char* past_digits(const char* p) {
         p += run;
         if (run < 8) return p;
     }
-}
-
-bool is_odd_digit(char c) {
-    return (c & 1) != 0; // "0" is 0x30
-}
-
-// True when a digit from p up to before end is not "0".
-bool any_non_zero(const char* p, const char* end) {
-    for (; p < end; ++p)
-        if (*p != '0') return true;
-    return false;
 }
 
 // Adds 1 to the count digits at out; false when that makes them more than 12.
@@ -61,7 +48,8 @@ int add_one_past_nines(char* digits, int count) {
     return count + 1;
 }
 
-coordinate_piece plain_coordinate_text_in_full(const char* field, char* out) {
+coordinate_piece plain_coordinate_text_in_full(const char* field, char* out, bool make_even,
+                                               bool keep_decimals) {
     const char* p = field;
     bool negative = *p == '-';
     p += negative;
@@ -104,12 +92,10 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out) {
         return {digits + length, p};
     }
 
-    if (fraction_count > 0 && fraction[0] >= '5') {
-        bool up = fraction[0] > '5' || any_non_zero(fraction + 1, fraction + fraction_count) ||
-                  is_odd_digit(whole[whole_count - 1]);
-        if (up && !add_one(digits, length)) return piece;
-    }
-    if (make_even && is_odd_digit(digits[length - 1])) --digits[length - 1];
+    if (rounds_up(whole[whole_count - 1], fraction, fraction_count) && !add_one(digits, length))
+        return piece;
+    char& last = digits[length - 1];
+    if (make_even) last = static_cast<char>(made_even(static_cast<unsigned char>(last), 0));
     if (length == 1 && digits[0] == '0') return {zero_text(out), p};
     return {digits + length, p};
 }

@@ -1,19 +1,14 @@
 // The text of a coordinate made straight from the digits of its field, for the plain decimal
 // fields that nearly every RAW file holds. It is the text that real_text gives for the
-// coordinate of the field under the two options, with no double made on the way.
+// coordinate of the field under the two options, with no double made on the way. The functions
+// read the field and write at out, nothing else.
 #pragma once
 
+#include "digit_rounding.hpp"
 #include "digit_runs.hpp"
-#include "program_state.hpp"
 
-#include <cstddef>
-#include <cstdint>
+#include <bit>
 #include <cstring>
-
-// A line handed to plain_coordinate_text lies in storage that holds, right after the line, this
-// many more bytes, the first of them a space. The digits are looked at and copied sixteen bytes at
-// a time; nothing past the space is used.
-inline constexpr std::size_t line_slack = 16;
 
 // Where the text of a coordinate ends in the output and where its field ends in the line.
 struct coordinate_piece {
@@ -25,12 +20,14 @@ struct coordinate_piece {
 // optional "-", one or more digits, optionally a point and more digits, 15 digits at most, and
 // then ends; and when its coordinate has at most 12 digits before the point. For a plain field
 // plain_coordinate_text writes real_text of the field's coordinate at out, under the options
-// make_even and keep_decimals, using at most the 32 bytes there. (Each file that includes it
-// gets its own copy, which the compiler can fold into the loop over the fields.)
-static inline coordinate_piece plain_coordinate_text(const char* field, char* out);
+// make_even and keep_decimals, using at most the 32 bytes there. The line lies in storage with
+// line_slack spaces after it (padded_line.hpp).
+inline coordinate_piece plain_coordinate_text(const char* field, char* out, bool make_even,
+                                              bool keep_decimals);
 // The same for every plain field, by the rules below alone; plain_coordinate_text hands it the
 // fields that its few steps for the most common ones do not settle.
-coordinate_piece plain_coordinate_text_in_full(const char* field, char* out);
+coordinate_piece plain_coordinate_text_in_full(const char* field, char* out, bool make_even,
+                                               bool keep_decimals);
 // Adds 1 to the count digits at digits: the nines at the end become zeros and the digit before
 // them goes up by one; all nines give a 1 and one zero more. Gives the new count.
 int add_one_past_nines(char* digits, int count);
@@ -41,19 +38,9 @@ int add_one_past_nines(char* digits, int count);
 //   so below the mantissa limit 2^60 (no digit is turned away), and E = -F.
 // - text_value: +0 when m = 0; else x = m * 10^-F rounded to the nearest double (m < 2^53 and
 //   E from -22 to 0 is the case in which the value shortcut is exact), negated for "-".
-// - round_whole(x), options N,N: let q be the whole digits' integer, r the fraction digits'
-//   integer and h = 5 * 10^(F-1), so that |x| rounds from v = q + r * 10^-F. For F = 0, x is the
-//   whole number q. Otherwise q + 1/2 is a double (q < 10^15 < 2^52), and v lies at least 10^-F
-//   from it unless r = h. The doubles around q + 1/2 are spaced at most (q + 1) * 2^-52, below
-//   10^(15-F) * 2^-52 < 0.23 * 10^-F, so rounding v to a double cannot reach or cross q + 1/2
-//   when r != h: r < h gives q <= |x| < q + 1/2 and round_whole gives q; r > h gives
-//   q + 1/2 < |x| <= q + 1 and q + 1. For r = h, v = q + 1/2 is exact and the tie goes to the
-//   even one of q and q + 1. The sign is that of x; a result of 0 is written "0" either way.
-//   In digits: the first fraction digit above 5, or 5 with a non-zero digit after it or an odd
-//   last whole digit, adds 1 to the whole digits; anything else keeps them.
-// - make_even: on a whole w with |w| < 2^53, w * 0.5 is exact, integer_part drops the half of
-//   an odd w toward zero, and doubling is exact: |w| loses 1 when it is odd. In digits: an odd
-//   last digit goes down by one, which never borrows.
+// - round_whole(x), options N,N: rounds_up (digit_rounding.hpp) on the digits; a result of 0 is
+//   written "0" either way.
+// - make_even: made_even (digit_rounding.hpp) on the whole digits.
 // - real_text of a whole number a: "0" for 0 (also -0); below 10^12 the plain form of its own
 //   digits, "-" first when negative (the whole-number digits shortcut). At or above 10^12 it is
 //   the exponent form, which is left to the general steps.
@@ -65,14 +52,14 @@ int add_one_past_nines(char* digits, int count);
 //   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
 
 // The fields of most RAW files, rounded to whole numbers (keep_decimals not set) and made even
-// when even is set: no leading zero, at most 11 digits before the point, and the digits, the
-// point and the space after them within the sixteen bytes from the first digit (so at most 14
-// digits); a carry past the last whole digit included. The sixteen bytes are looked at once: the
-// first byte that is no digit ends the whole digits, the second the fraction. For such a field
-// short_rounded_text writes what plain_coordinate_text writes, using at most 17 bytes at out and
-// reading no more than the sixteen bytes from the first digit and the eight from the field's
-// end on; for any other its text_end is null.
-static inline coordinate_piece short_rounded_text(const char* field, char* out, bool even) {
+// when make_even is set: no leading zero, at most 11 digits before the point, and the digits,
+// the point and the space after them within the sixteen bytes from the first digit (so at most
+// 14 digits); a carry past the last whole digit included. The sixteen bytes are looked at once:
+// the first byte that is no digit ends the whole digits, the second the fraction. For such a
+// field short_rounded_text writes what plain_coordinate_text writes, using at most 17 bytes at
+// out and reading no more than the sixteen bytes from the first digit and the eight from the
+// field's end on; for any other its text_end is null.
+inline coordinate_piece short_rounded_text(const char* field, char* out, bool make_even) {
     bool negative = *field == '-';
     const char* whole = field + (negative ? 1 : 0);
     // Bit 16 stands for the bytes after the sixteen: a count of 16 is a field too long here.
@@ -94,24 +81,7 @@ static inline coordinate_piece short_rounded_text(const char* field, char* out, 
         if (whole[end_count & 15] != ' ') return refused;
         const char* fraction = end + 1;
         end = whole + end_count;
-        // Up by one from a first fraction digit above 5, or 5 with a non-zero digit after it,
-        // or 5 alone on an odd number. Without fraction digits the space stands here, which
-        // is below "5".
-        char first_fraction = *fraction;
-        bool up = first_fraction > '5';
-        if (first_fraction == '5') {
-            // The digits after the 5, at most 12, compared with "0" eight at a time; the second
-            // eight are read only when the first are all digits.
-            const char* rest = fraction + 1;
-            auto rest_count = static_cast<unsigned>(end - rest);
-            std::uint64_t first_eight = eight_bytes_at(rest) ^ every_byte('0');
-            if (rest_count < 8) first_eight &= (std::uint64_t{1} << (8 * rest_count)) - 1;
-            up = first_eight != 0 || (last & 1) != 0; // "0" is 0x30: odd digits are odd
-            if (rest_count > 8) {
-                std::uint64_t next_eight = eight_bytes_at(rest + 8) ^ every_byte('0');
-                up |= (next_eight & ((std::uint64_t{1} << (8 * (rest_count - 8))) - 1)) != 0;
-            }
-        }
+        bool up = rounds_up(last, fraction, static_cast<int>(end - fraction));
         // A carry gives at most 12 digits, below 10^12, ending in a 0, which making even keeps,
         // and never zero.
         if (up && last == '9') return {digits + add_one_past_nines(digits, whole_count), end};
@@ -119,8 +89,8 @@ static inline coordinate_piece short_rounded_text(const char* field, char* out, 
     } else if (*end != ' ') {
         return refused;
     }
-    if (even) {
-        last = static_cast<char>(last & ~1); // "0" is 0x30: odd digits go down one
+    if (make_even) {
+        last = static_cast<char>(made_even(static_cast<unsigned char>(last), 0));
         if (whole_count == 1 && last == '0') {
             out[0] = '0';
             return {out + 1, end};
@@ -131,10 +101,11 @@ static inline coordinate_piece short_rounded_text(const char* field, char* out, 
 }
 
 // The short steps above where they apply, else every plain field by the full rules.
-static inline coordinate_piece plain_coordinate_text(const char* field, char* out) {
+inline coordinate_piece plain_coordinate_text(const char* field, char* out, bool make_even,
+                                              bool keep_decimals) {
     if (!keep_decimals) {
         coordinate_piece piece = short_rounded_text(field, out, make_even);
         if (piece.text_end) return piece;
     }
-    return plain_coordinate_text_in_full(field, out);
+    return plain_coordinate_text_in_full(field, out, make_even, keep_decimals);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// The input file is read on channel 1, the output file written on channel 2.
+// The RAW file is read on channel 1, the MAP file written on channel 2.
 inline constexpr int input_channel = 1;
 inline constexpr int output_channel = 2;
 

@@ -2,11 +2,7 @@
 // coordinates of a triangle line under the two options.
 #pragma once
 
-#include "number_text.hpp"
-
-#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 enum class raw_line_kind { triangle, comment, name };
@@ -14,26 +10,9 @@ enum class raw_line_kind { triangle, comment, name };
 // A line that begins with a number is a triangle; else one holding a space is a comment; else it
 // names a brush (the empty line too).
 raw_line_kind classify_line(std::string_view line);
-// Field n (from 0) of text: the bytes after the n-th space up to the next space or the end; empty
-// when the text has n spaces or fewer.
-std::string nth_field(std::string_view text, std::int16_t n);
-// True when some byte of a equals some byte of b; false when either is empty.
-bool any_char_in(std::string_view a, std::string_view b);
+// Field n (from 0) of text, as a view into it: the bytes after the n-th space up to the next
+// space or the end; empty when the text has n spaces or fewer.
+std::string_view nth_field(std::string_view text, std::int16_t n);
 // Coordinate n (0 to 8) of a trimmed triangle line, rounded or made even as the options ask.
+// Stops with error 2 when the field's number is too large for a real.
 double coordinate(std::string_view line, std::int16_t n);
-
-// The forms the plane writer uses, which copy nothing and go through the line once.
-// The bytes of nth_field(text, n), as a view into text.
-std::string_view nth_field_view(std::string_view text, std::int16_t n);
-// A field of a text and where the field after it begins (past the end when there is none).
-struct field_walk {
-    std::string_view field;
-    std::size_t next;
-};
-// The field that begins at from, the start of field 0 or a field_walk's next: stepping from 0
-// gives the fields 0, 1, 2 ... that nth_field gives.
-field_walk field_from(std::string_view text, std::size_t from);
-// The coordinate of a line whose field it is: its value, rounded or made even as coordinate does.
-double field_coordinate(std::string_view field);
-// The same for the field's scan (scan_number of the field).
-double scan_coordinate(const number_scan& scan);

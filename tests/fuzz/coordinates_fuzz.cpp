@@ -2,19 +2,23 @@
 // of the options (chosen by the first byte; the rest is the line).
 //
 // Checked against plain models: classify_line by the three tests in their order; nth_field as
-// the text between single spaces; any_char_in as a search; coordinate as the field's value
+// the text between single spaces and as the counting steps of the rule (plane_rule.hpp), whose
+// any_char_in is checked as a search; coordinate as the field's value
 // rounded to nearest, ties to even (the C library's nearbyint), made even by halving, dropping
 // the fraction and doubling; and the stop with error 2 exactly where the field's value is too
 // large for a double.
 #include "fuzz_stop.hpp"
 #include "number_prediction.hpp"
 #include "number_text.hpp"
+#include "plane_rule.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "raw_model.hpp"
 
 #include <bit>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                         : raw_line_kind::name;
     FUZZ_CHECK(kind == expected);
 
+    std::vector<std::string> counted = fields_by_the_rule(std::string(line), 12);
     for (std::int16_t n = 0; n < 12; ++n) {
-        std::string field = nth_field(line, n);
+        std::string field(nth_field(line, n));
         FUZZ_CHECK(field == model_field(line, n));
+        FUZZ_CHECK(field == counted[static_cast<std::size_t>(n)]);
         if (n > 8) continue;
         if (predict_value(field) == value_outcome::overflows) {
             try {
@@ -55,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (make_even) FUZZ_CHECK(std::fmod(v, 2.0) == 0);
     }
 
-    // any_char_in on two parts of the line.
+    // The rule's any_char_in on two parts of the line.
     std::string_view a = line.substr(0, line.size() / 2), b = line.substr(line.size() / 2);
     bool shared = false;
     for (char c : a) shared |= b.find(c) != std::string_view::npos;

@@ -1,0 +1,37 @@
+// For the tests of tri2brush's plane writer: lines written with write_plane on a fresh MAP file
+// under a setting of the options, beside the plane lines of the rule for them.
+#pragma once
+
+#include "channels.hpp"
+#include "map_writer.hpp"
+#include "number_text.hpp"
+#include "option_settings.hpp"
+#include "plane_rule.hpp"
+#include "test_files.hpp"
+
+#include <string>
+#include <vector>
+
+// The bytes of the MAP file and the plane lines the rule gives for the same lines.
+struct plane_writing {
+    std::string written;
+    std::string by_the_rule;
+};
+
+// Writes each triangle line among lines with write_plane under the options of s (the other
+// lines never reach the writer and are left out); the options are N,N again afterwards.
+inline plane_writing write_planes(const std::vector<std::string>& lines, const option_setting& s) {
+    use_setting(s);
+    temp_dir dir;
+    open_output(2, dir.file("OUT.MAP"));
+    plane_writing result;
+    for (const std::string& line : lines) {
+        if (numeric_length(line) == 0) continue;
+        write_plane(line);
+        result.by_the_rule += plane_by_the_rule(line, s.make_even, s.keep_decimals);
+    }
+    close_all();
+    result.written = read_file(dir.file("OUT.MAP"));
+    use_setting(option_settings[0]);
+    return result;
+}

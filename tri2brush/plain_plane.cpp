@@ -1,0 +1,27 @@
+#include "plain_plane.hpp"
+
+#include "coordinate_text.hpp"
+
+#include <cstring>
+
+// Why no byte from 17 past the line's end on is read: a field that begins within the line ends
+// at a space no later than the one right after the line, so the next begins at most one byte past
+// the end; a missing field begins there, at a space, which no plain field does. The text of a
+// field reads at most sixteen bytes from where the field begins, or from its digits, and eight
+// past the space after it (coordinate_text.hpp).
+char* plain_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals) {
+    const char* field = line.data();
+#pragma GCC unroll 9
+    for (int n = 0; n < 9; ++n) {
+        coordinate_piece piece = plain_coordinate_text(field, out, make_even, keep_decimals);
+        if (!piece.text_end) return nullptr;
+        field = piece.field_end + 1;
+        out = piece.text_end;
+        if (n == 8) break;
+        // A space, or after the last coordinate of a corner the end of that corner and the
+        // start of the next.
+        std::memcpy(out, " ) ( ", 5);
+        out += n == 2 || n == 5 ? 5 : 1;
+    }
+    return out;
+}
