@@ -7,6 +7,7 @@
 // rounded to nearest, ties to even (the C library's nearbyint), made even by halving, dropping
 // the fraction and doubling; and the stop with error 2 exactly where the field's value is too
 // large for a double.
+#include "channels.hpp"
 #include "fuzz_stop.hpp"
 #include "number_prediction.hpp"
 #include "number_text.hpp"
@@ -40,11 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                         : raw_line_kind::name;
     FUZZ_CHECK(kind == expected);
 
-    std::vector<std::string> counted = fields_by_the_rule(std::string(line), 12);
+    // The counting steps keep their positions in 16 bits, as the rule has them: past field 8 of a
+    // line of thousands of bytes they wrap around. The lines a file gives hold 261 bytes at most,
+    // far from that, so longer ones (only a direct call makes them) meet the plain model alone.
+    bool countable = line.size() <= longest_line;
+    std::vector<std::string> counted =
+        countable ? fields_by_the_rule(std::string(line), 12) : std::vector<std::string>();
     for (std::int16_t n = 0; n < 12; ++n) {
         std::string field(nth_field(line, n));
         FUZZ_CHECK(field == model_field(line, n));
-        FUZZ_CHECK(field == counted[static_cast<std::size_t>(n)]);
+        if (countable) FUZZ_CHECK(field == counted[static_cast<std::size_t>(n)]);
         if (n > 8) continue;
         if (predict_value(field) == value_outcome::overflows) {
             try {
