@@ -20,20 +20,11 @@ using namespace std::string_literals;
 namespace {
 
 // Each test runs in its own fresh folder, so that names are typed as a user types them.
-class file_names : public testing::Test {
+class file_names : public in_fresh_folder {
   protected:
-    temp_dir folder;
-    std::string previous;
-
-    void SetUp() override {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previous = here;
-        ASSERT_EQ(chdir(folder.path.c_str()), 0);
-    }
     void TearDown() override {
         close_all();
-        ASSERT_EQ(chdir(previous.c_str()), 0);
+        in_fresh_folder::TearDown();
     }
 
     // The entries of a folder, sorted.

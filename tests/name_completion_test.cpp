@@ -16,23 +16,16 @@ using names = std::vector<std::string>;
 
 // Each test runs in a fresh folder holding the names of a level designer's work: two rooms in
 // different cases, a folder of rooms and a hidden file. Names are typed as a user types them.
-class name_completion : public testing::Test {
+class name_completion : public in_fresh_folder {
   protected:
-    temp_dir folder;
-    std::string previous;
-
     void SetUp() override {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previous = here;
-        ASSERT_EQ(chdir(folder.path.c_str()), 0);
+        in_fresh_folder::SetUp();
         write_file("room.raw", "floor\n");
         write_file("Room2.RAW", "floor\n");
         make_folder("rooms");
         write_file("rooms/inner.raw", "floor\n");
         write_file(".hidden.raw", "floor\n");
     }
-    void TearDown() override { ASSERT_EQ(chdir(previous.c_str()), 0); }
 
     static void make_folder(const std::string& path) {
         ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;

@@ -21,16 +21,9 @@ std::string command(const char* program) {
            "read finish";
 }
 
-std::vector<std::string> rows(const std::string& capture) {
-    std::vector<std::string> out;
-    std::istringstream in(capture);
-    for (std::string row; std::getline(in, row);) out.push_back(row);
-    return out;
-}
-
 // The first rows of the pane, as many as expected.
 std::vector<std::string> first_rows(const tmux_session& session, std::size_t count) {
-    std::vector<std::string> shown = rows(tmux_capture(session));
+    std::vector<std::string> shown = tmux_rows(tmux_capture(session));
     shown.resize(count);
     return shown;
 }

@@ -117,13 +117,6 @@ std::string command(const program_case& c) {
            "; s=$?; echo; echo \"status=$s\"; read finish";
 }
 
-std::vector<std::string> rows_of(const std::string& capture) {
-    std::vector<std::string> rows;
-    std::istringstream in(capture);
-    for (std::string row; std::getline(in, row);) rows.push_back(row);
-    return rows;
-}
-
 void finish(const tmux_session& session) {
     tmux_send_keys(session, {"Enter"});
     EXPECT_EQ(tmux_wait_for_end(session), 0) << tmux_capture(session);
@@ -167,7 +160,7 @@ TEST_P(progress_at_a_terminal, shows_and_then_leaves_the_screen_of_a_run_without
     EXPECT_EQ(visible_bytes(with_progress.attributes), visible_bytes(without.attributes));
     std::vector<std::string> expected = c.dialogue;
     expected.insert(expected.end(), {"", "status=0"});
-    std::vector<std::string> rows = rows_of(with_progress.plain);
+    std::vector<std::string> rows = tmux_rows(with_progress.plain);
     ASSERT_GE(rows.size(), expected.size()) << with_progress.plain;
     rows.resize(expected.size());
     EXPECT_EQ(rows, expected) << with_progress.plain;
@@ -205,7 +198,7 @@ TEST_P(progress_and_error_stops, leave_no_line_behind) {
     tmux_session session(e.before + command(c), 60, 14, big.path);
     ASSERT_TRUE(tmux_wait_for_text(session, " %", 60)) << tmux_capture(session);
     final_pane end = pane_at_the_end(session);
-    std::vector<std::string> rows = rows_of(end.plain);
+    std::vector<std::string> rows = tmux_rows(end.plain);
     ASSERT_GT(rows.size(), c.dialogue.size() + 1) << end.plain;
     for (std::size_t k = 0; k < c.dialogue.size(); ++k) EXPECT_EQ(rows[k], c.dialogue[k]);
     const std::string& after = rows[c.dialogue.size()];
@@ -257,7 +250,7 @@ TEST_P(progress_and_signals, leave_no_line_behind) {
     final_pane end = pane_at_the_end(session);
     std::vector<std::string> expected = c.dialogue;
     expected.insert(expected.end(), {"", "status=" + std::to_string(s.status)});
-    std::vector<std::string> rows = rows_of(end.plain);
+    std::vector<std::string> rows = tmux_rows(end.plain);
     ASSERT_GE(rows.size(), expected.size()) << end.plain;
     rows.resize(expected.size());
     EXPECT_EQ(rows, expected) << end.plain;

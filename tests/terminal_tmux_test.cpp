@@ -33,13 +33,6 @@ std::string command(const std::vector<std::string>& ops, const std::string& erro
            "else echo 'modes changed'; fi; stty -a; read finish";
 }
 
-std::vector<std::string> rows(const std::string& capture) {
-    std::vector<std::string> out;
-    std::istringstream in(capture);
-    for (std::string row; std::getline(in, row);) out.push_back(row);
-    return out;
-}
-
 bool wait_until_gone(const tmux_session& session, std::string_view text) {
     double deadline = now_seconds() + 60;
     while (tmux_capture(session).find(text) != std::string::npos) {
@@ -63,7 +56,7 @@ bool wait_for_attributes(const tmux_session& session, std::string_view text) {
 // The first rows of the pane are these.
 void expect_first_rows(const tmux_session& session, const std::vector<std::string>& expected) {
     std::string screen = tmux_capture(session);
-    std::vector<std::string> shown = rows(screen);
+    std::vector<std::string> shown = tmux_rows(screen);
     ASSERT_GE(shown.size(), expected.size()) << screen;
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(shown[i], expected[i]) << "row " << i << " of\n" << screen;

@@ -22,16 +22,9 @@ std::string command(const std::string& arguments = "") {
            "else echo 'modes changed'; fi; read finish";
 }
 
-std::vector<std::string> rows(const std::string& capture) {
-    std::vector<std::string> out;
-    std::istringstream in(capture);
-    for (std::string row; std::getline(in, row);) out.push_back(row);
-    return out;
-}
-
 void expect_rows(const tmux_session& session, const std::vector<std::string>& expected) {
     std::string screen = tmux_capture(session);
-    std::vector<std::string> shown = rows(screen);
+    std::vector<std::string> shown = tmux_rows(screen);
     ASSERT_GE(shown.size(), expected.size()) << screen;
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(shown[i], expected[i]) << "row " << i << " of\n" << screen;

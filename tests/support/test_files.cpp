@@ -9,6 +9,18 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
+
+void in_fresh_folder::SetUp() {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    previous = here;
+    ASSERT_EQ(chdir(folder.path.c_str()), 0);
+}
+
+void in_fresh_folder::TearDown() {
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+}
 
 temp_dir::temp_dir() {
     const char* base = std::getenv("TMPDIR");

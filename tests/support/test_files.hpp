@@ -1,6 +1,8 @@
 // Temporary folders and whole-file reading and writing for the tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,18 @@ struct temp_dir {
     temp_dir& operator=(const temp_dir&) = delete;
     // path + "/" + name
     std::string file(std::string_view name) const;
+};
+
+// A fixture whose tests each run in a fresh empty folder as their current folder, so that names
+// are typed as a user types them; the test's own folder is the current one again afterwards.
+class in_fresh_folder : public testing::Test {
+  protected:
+    temp_dir folder;
+    void SetUp() override;
+    void TearDown() override;
+
+  private:
+    std::string previous;
 };
 
 // Writes bytes to a file, replacing it; fails the test when that is not possible.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,4 +161,11 @@ int tmux_wait_for_end(const tmux_session& session, double timeout_seconds) {
 
 void tmux_kill(const tmux_session& session) {
     run_tmux(session.server, {"kill-server"});
+}
+
+std::vector<std::string> tmux_rows(const std::string& capture) {
+    std::vector<std::string> rows;
+    std::istringstream in(capture);
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    return rows;
 }

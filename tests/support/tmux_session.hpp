@@ -27,6 +27,8 @@ void tmux_send_text(const tmux_session& session, std::string_view text);
 // at the end of the rows; with_attributes adds the escape sequences of colours and reverse video
 // and keeps the spaces.
 std::string tmux_capture(const tmux_session& session, bool with_attributes = false);
+// A capture's rows, one string each, as tmux_capture gives them.
+std::vector<std::string> tmux_rows(const std::string& capture);
 // The value of a tmux format for the pane, such as "#{cursor_x}" or "#{cursor_flag}".
 std::string tmux_query(const tmux_session& session, const std::string& format);
 // Waits until the pane shows text; false when it has not after timeout_seconds.
