@@ -56,6 +56,16 @@ int other_user() {
     return geteuid() == 0 ? 65534 : -1;
 }
 
+// The program where the other user can start it: a copy in a folder anyone may enter, since the
+// build folder may lie where only root may look (a checkout under /root, for one).
+std::string program_for_other_user(const temp_dir& folder, const std::string& program) {
+    std::string copy = folder.file(fs::path(program).filename().string());
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    chmod(copy.c_str(), 0755);
+    chmod(folder.path.c_str(), 0755);
+    return copy;
+}
+
 std::string converted(const program_setup& p, const std::string& input) {
     temp_dir dir;
     write_file(dir.file(p.input_name), input);
@@ -93,7 +103,10 @@ void check_stops(const program_setup& p, const std::vector<stop_row>& rows) {
             break;
         case setup::output_full: fs::create_symlink("/dev/full", output); break;
         }
-        run_result run = run_program(p.program, options);
+        temp_dir program_folder;
+        std::string program = options.user >= 0 ? program_for_other_user(program_folder, p.program)
+                                                : std::string(p.program);
+        run_result run = run_program(program, options);
         chmod(dir.path.c_str(), 0700);
         chmod(input.c_str(), 0644);
         EXPECT_EQ(run.signal, 0);
