@@ -106,6 +106,15 @@ void end_program(int status) {
     std::_Exit(status);
 }
 
+void print_cause_line(std::string_view words) {
+    screen_flush();
+    std::string text;
+    if (!program_name.empty()) text += program_name + ": ";
+    text += cp437_line_utf8(words);
+    text += '\n';
+    write_errors(text);
+}
+
 void runtime_error(int number, std::string_view cause) {
     given_cause = cause;
     cause_given = true;

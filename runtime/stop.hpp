@@ -18,3 +18,9 @@ void start_program(std::string_view program_name);
 // The same stop with cause as the words after the program's name: what was being done and why
 // it failed ("writing ROOM.MAP: No space left on device"); names in it are code page 437 text.
 [[noreturn]] void runtime_error(int number, std::string_view cause);
+// Writes one line on standard error in the form of an error stop's cause line: the program's
+// name, ": " and the words, code page 437 text shown as UTF-8 with control bytes as their
+// pictures, so the line stays one line whatever a name holds. The screen text is written out
+// first, so that a terminal shows the two in the order they were made. For refusals and for
+// the warnings after a conversion.
+void print_cause_line(std::string_view words);
