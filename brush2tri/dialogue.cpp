@@ -1,29 +1,24 @@
 #include "dialogue.hpp"
 
 #include "console.hpp"
+#include "conversion_files.hpp"
 #include "program_state.hpp"
 #include "strings.hpp"
 
 dialogue_end run_dialogue() {
     print_text(screen, " Input MAP file: ");
-    input_name = trim_spaces(upper_case(input_file_answer()));
-    if (input_name.empty()) return dialogue_end::quit;
+    // The file is looked for as the user spelled the name; the screen shows it in capitals.
+    std::string typed = trim_spaces(input_file_answer());
+    if (typed.empty()) return dialogue_end::quit;
 
     // A name that exists as typed is never extended.
-    if (!file_exists(input_name) && file_exists(concat(input_name, ".MAP")))
-        input_name = concat(input_name, ".MAP");
-    if (!file_exists(input_name)) {
-        print_line(screen, "\xFE No input file.");
-        return dialogue_end::refused;
-    }
-
-    output_name = output_file_name(input_name, "RAW");
-    // Two names can also reach one file (through a link, or letter case): writing the RAW file
-    // would then destroy the MAP file before it is read.
-    if (output_name == input_name || same_file(input_name, output_name)) {
-        print_line(screen, "\xFE Filenames must differ.");
-        return dialogue_end::refused;
-    }
+    conversion_file input = find_input_file(typed, ".MAP");
+    if (input.refused) return dialogue_end::refused;
+    conversion_file output = choose_output_file(input, output_letters);
+    if (output.refused) return dialogue_end::refused;
+    input_name = input.name;
+    input_path = input.path;
+    output_name = output.name;
 
     print_text(screen, "Output RAW file: ");
     print_line(screen, output_name);

@@ -29,7 +29,8 @@ char first_char(std::string_view line) {
 // A "{" on the last line has no line to look at: the stop says so, for that is what a user can
 // mend.
 [[noreturn, gnu::cold, gnu::noinline]] void brace_on_the_last_line() {
-    runtime_error(62, input_name + ": read past its end after a \"{\" on its last line");
+    runtime_error(62, channel_file_name(input_channel) +
+                          ": read past its end after a \"{\" on its last line");
 }
 
 // A "{" opens a brush when the line after it begins with "(" or "/", else an entity. The line

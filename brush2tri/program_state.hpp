@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The input file is read on channel 1, the output file written on channel 2.
 inline constexpr int input_channel = 1;
 inline constexpr int output_channel = 2;
+// The letters of the output file's extension, which replace the input's.
+inline constexpr std::string_view output_letters = "RAW";
 
 extern std::string input_name;  // the MAP file, upper case, with ".MAP" when that was defaulted
+extern std::string input_path;  // where the MAP file is on disk, UTF-8
 extern std::string output_name; // the RAW file derived from input_name
 
 // What the MAP line interpretation keeps from one line to the next.

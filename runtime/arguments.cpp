@@ -2,6 +2,8 @@
 
 #include "console.hpp"
 #include "cp437.hpp"
+#include "screen.hpp"
+#include "strings.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,9 +17,15 @@
 
 namespace {
 
-// The answer lines of the command line as given, and how many of them are taken.
+// The program's name in usage errors.
+std::string program = "program";
+
+// The answer lines of the command line, made code page 437, and how many of them are taken.
 std::vector<std::string> argument_lines;
 std::size_t lines_taken = 0;
+
+// The most bytes an answer line holds, as the line editor takes them.
+constexpr std::size_t longest_answer = 255;
 
 // Writes all of text to the descriptor; false when it cannot.
 bool write_all(int fd, std::string_view text) {
@@ -33,49 +41,78 @@ bool write_all(int fd, std::string_view text) {
 
 // Ends the program after text went to standard output: status 0, or 1 when it could not be
 // written (a full disk, a closed output), so that a script never takes a lost help for one.
-[[noreturn]] void print_and_end(std::string_view name, std::string_view text) {
+[[noreturn]] void print_and_end(std::string_view text) {
     if (write_all(1, text)) std::_Exit(0);
-    std::string message = std::string(name) + ": write error: " + std::strerror(errno) + "\n";
+    std::string message = program + ": write error: " + std::strerror(errno) + "\n";
     write_all(2, message);
     std::_Exit(1);
 }
 
-[[noreturn]] void usage_error(std::string_view name, std::string_view what) {
-    std::string message = std::string(name) + ": " + std::string(what) + "\nTry '" +
-                          std::string(name) + " --help'.\n";
+// Ends the program with the words, UTF-8 fit to show, on standard error; exit status 2. A
+// screen line begun (a prompt waiting for a piped answer) is ended first, so the message
+// stands on a line of its own.
+[[noreturn]] void usage_error(std::string_view words) {
+    if (screen_column() > 0) screen_text("\r\n");
+    screen_flush();
+    std::string message = program + ": " + std::string(words) + "\nTry '" + program + " --help'.\n";
     write_all(2, message);
     std::_Exit(2);
 }
 
-// The answer line an argument gives, made like a line from a pipe: a CR at its end dropped, as
-// the one before the line feed of a piped line is (an answer list written with DOS line ends
-// gives the same answers), its UTF-8 made code page 437, and cut to 255 bytes.
-std::string answer_line_of(std::string_view given) {
-    if (!given.empty() && given.back() == '\r') given.remove_suffix(1);
-    std::string line = utf8_to_cp437(given);
-    if (line.size() > 255) line.resize(255);
-    return line;
+// A given text in quotes, fit to show; a long one is shown by its first characters.
+std::string quoted(std::string_view given) {
+    constexpr std::size_t shown = 64;
+    std::string_view part = given;
+    if (part.size() > shown) {
+        std::size_t end = shown;
+        while (end > 0 && is_utf8_continuation(static_cast<unsigned char>(given[end]))) --end;
+        part = given.substr(0, end);
+    }
+    return "'" + given_text_utf8(part) + (part.size() < given.size() ? "...'" : "'");
 }
 
 // The answer, among those the lines give, that comes after the first most ones, as input_answer
-// would take them; empty when there is none.
-std::string answer_past(std::size_t most) {
+// would take them, in code page 437; false when there is none.
+bool answer_past(std::size_t most, std::string& answer) {
     std::size_t count = 0;
-    for (const std::string& given : argument_lines) {
-        std::string text = answer_line_of(given);
+    for (const std::string& line : argument_lines) {
+        std::string text = line;
         do {
             answer_split split = split_answer(text);
-            if (++count > most) return split.answer.empty() ? "''" : "'" + split.answer + "'";
+            if (++count > most) {
+                answer = split.answer;
+                return true;
+            }
             text = split.pending;
         } while (!text.empty());
     }
-    return std::string();
+    return false;
 }
 
 } // namespace
 
+std::string given_answer_line(std::string_view given, bool cut) {
+    answer_check check = check_answer_text(given);
+    if (check.fit == answer_fit::lacking)
+        usage_error("the answer " + quoted(given) +
+                    " holds a character that code page 437 lacks: " + quoted(check.misfit));
+    if (check.fit == answer_fit::line_break) {
+        // A line break typed as such, or a character whose byte is one (the note, the ring).
+        if (check.misfit == "\r" || check.misfit == "\n")
+            usage_error("the answer " + quoted(given) + " holds a line break");
+        usage_error("the answer " + quoted(given) +
+                    " holds a character that would become a line break: " + quoted(check.misfit));
+    }
+    if (check.length > longest_answer || cut)
+        usage_error("the answer " + quoted(given) + " has " + (cut ? "more than " : "") +
+                    std::to_string(check.length) + " characters; an answer has at most " +
+                    std::to_string(longest_answer));
+    return utf8_to_cp437(given);
+}
+
 void take_arguments(int argc, char** argv, std::string_view name, std::string_view usage,
                     int most_answers) {
+    program = name;
     // The options first, all of them before any answer is looked at: the first one decides.
     int options_end = argc;
     for (int i = 1; i < argc; ++i) {
@@ -85,28 +122,31 @@ void take_arguments(int argc, char** argv, std::string_view name, std::string_vi
             break;
         }
         if (argument.empty() || argument[0] != '-') continue;
-        if (argument == "--help") print_and_end(name, usage);
-        if (argument == "--version")
-            print_and_end(name, std::string(name) + " " + PROGRAM_VERSION + "\n");
-        usage_error(name, "unknown option '" + std::string(argument) + "'");
+        if (argument == "--help") print_and_end(usage);
+        if (argument == "--version") print_and_end(program + " " + PROGRAM_VERSION + "\n");
+        usage_error("unknown option " + quoted(argument));
     }
     for (int i = 1; i < argc; ++i) {
         if (i == options_end) continue;
         std::string_view argument = argv[i];
-        // A line from a pipe ends at its line feed; an argument holding one would be two answers
-        // or an answer cut short, either of which may convert another file than the one meant.
-        if (argument.find('\n') != std::string_view::npos)
-            usage_error(name, "an answer holds a line feed: argument " + std::to_string(i));
-        argument_lines.emplace_back(argument);
+        // A CR at the end is dropped, as the one before the line feed of a piped line is (an
+        // answer list written with DOS line ends gives the same answers).
+        if (!argument.empty() && argument.back() == '\r') argument.remove_suffix(1);
+        argument_lines.push_back(given_answer_line(argument));
     }
+    // An unset variable in a script gives an empty name, which would quit as if the user had
+    // chosen to, with the status of a success.
+    if (!argument_lines.empty() && trim_spaces(split_answer(argument_lines[0]).answer).empty())
+        usage_error("the file name is empty");
     // An answer that no question takes would be dropped without a word, and a script that gives
     // two file names would see a success having converted only the first.
-    std::string unused = answer_past(static_cast<std::size_t>(most_answers));
-    if (!unused.empty()) usage_error(name, "no question is left for the answer " + unused);
+    std::string unused;
+    if (answer_past(static_cast<std::size_t>(most_answers), unused))
+        usage_error("no question is left for the answer '" + cp437_line_utf8(unused) + "'");
 }
 
 bool next_argument_line(std::string& line) {
     if (lines_taken == argument_lines.size()) return false;
-    line = answer_line_of(argument_lines[lines_taken++]);
+    line = argument_lines[lines_taken++];
     return true;
 }

@@ -1,5 +1,7 @@
 #include "channels.hpp"
 
+#include "channel_paths.hpp"
+#include "cp437.hpp"
 #include "file_names.hpp"
 #include "files_io.hpp"
 #include "progress.hpp"
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 static_assert(sizeof(off_t) >= 8, "positions past 4 GiB need 64-bit file offsets");
@@ -27,8 +30,8 @@ struct file_record {
     bool in_use;
     bool is_input;
     int fd;
-    std::string name;           // the name the program gave, code page 437
-    std::string path;           // the path it was found at, UTF-8
+    std::string name;           // the path as it is on disk in code page 437, for messages
+    std::string path;           // the path it was opened at, UTF-8
     std::string line;           // read_line_view: a line that did not lie in the buffer
     std::int64_t buffer_offset; // the file offset of buffer[0]
     int index;                  // input: the next byte to read; output: the bytes held
@@ -92,6 +95,12 @@ std::string write_failure;
                                  : std::strerror(errno));
 }
 
+// The error number of a failure to write: a full disk, a quota (a full disk of the user's own)
+// and the file size limit give -28, anything else -13.
+int write_error_number(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG ? -28 : -13;
+}
+
 // Writes what the output buffer holds and empties it; the error number of a failure, or 0,
 // with its words in write_failure. A failed block is dropped, so that closing never writes it a
 // second time.
@@ -100,8 +109,7 @@ int flush(file_record& file) {
     long put = write_block(file.fd, file.buffer, file.index);
     int error = 0;
     if (put < 0) {
-        // A quota is a full disk of the user's own.
-        error = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? -28 : -13;
+        error = write_error_number(errno);
         note_write_failure(file, false);
     } else if (put < file.index) {
         error = -28;
@@ -167,6 +175,57 @@ int open_for_reading(const std::string& path) {
     return fd;
 }
 
+// How many bytes from the start of two files of equal length are compared to tell one file seen
+// through two layers of an overlay: the first block.
+constexpr std::size_t compared_bytes = 4096;
+
+// True when the first bytes of the two descriptors, of files of size bytes, are equal.
+bool same_first_bytes(int a, int b, std::int64_t size) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size, compared_bytes));
+    char bytes_a[compared_bytes], bytes_b[compared_bytes];
+    return pread(a, bytes_a, want, 0) == static_cast<ssize_t>(want) &&
+           pread(b, bytes_b, want, 0) == static_cast<ssize_t>(want) &&
+           std::memcmp(bytes_a, bytes_b, want) == 0;
+}
+
+// True when the descriptor's file lies in an overlay (a container's root file system, for one).
+bool in_overlay(int fd) {
+    constexpr long overlay_magic = 0x794c7630;
+    struct statfs info;
+    return fstatfs(fd, &info) == 0 && static_cast<long>(info.f_type) == overlay_magic;
+}
+
+// True when the output file at path, open for writing on fd, is an open input seen through
+// another layer of an overlay. An overlay shows a file of its lower layer under another device
+// than the lower layer's own path does, so device and inode cannot tell that the two are one.
+// So when either lies in an overlay, two regular files of one length whose first block is equal
+// count as one: no output written from an input is that input's copy, and a copy refused only
+// costs a refusal, while truncating the lower file would destroy the input under the program.
+bool is_open_input_seen_again(const std::string& path, int fd, const struct stat& info) {
+    if (!S_ISREG(info.st_mode) || info.st_size == 0) return false;
+    bool output_in_overlay = in_overlay(fd);
+    int reading = -1;
+    bool seen = false;
+    for (file_record* file : channel_table) {
+        struct stat open_info;
+        if (!file || !file->is_input || fstat(file->fd, &open_info) != 0 ||
+            !S_ISREG(open_info.st_mode) || open_info.st_size != info.st_size ||
+            !(output_in_overlay || in_overlay(file->fd)))
+            continue;
+        // The output was opened for writing only: its bytes are read through a second
+        // descriptor, which must reach the same file.
+        struct stat read_info;
+        if (reading < 0) reading = open_file(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
+        if (reading < 0 || fstat(reading, &read_info) != 0 || read_info.st_dev != info.st_dev ||
+            read_info.st_ino != info.st_ino)
+            break;
+        seen = same_first_bytes(reading, file->fd, info.st_size);
+        if (seen) break;
+    }
+    if (reading >= 0) close(reading);
+    return seen;
+}
+
 // True when the file is one of those open on a channel: the same device and inode.
 bool is_open_file(const struct stat& info) {
     for (file_record* file : channel_table) {
@@ -185,25 +244,27 @@ enum class output_open { opened, open_already, failed };
 // fd. An existing file is opened first without being emptied: when it is one of the files open
 // on a channel (through a link that resolves to the input only now, for one, or a name made to
 // reach the input while a question waited), it is closed again, untouched. A file that nobody may
-// write is refused, also for root, and left as it was. errno tells why when it fails.
+// write is refused, also for root, and left as it was. It is opened without waiting: a FIFO that
+// nobody reads fails at once instead of holding the program for good (Ctrl+C does not stop
+// it); writes then wait as usual. errno tells why when it fails.
 output_open open_for_writing(const std::string& path, int& fd) {
     struct stat info;
     // Asked by name first, so that a read-only file that is open already is named as such and
     // not as a file that cannot be written.
     if (stat(path.c_str(), &info) == 0 && is_open_file(info)) return output_open::open_already;
-    fd = open_file(path.c_str(), O_WRONLY, 0);
+    fd = open_file(path.c_str(), O_WRONLY | O_NONBLOCK, 0);
     if (fd < 0) {
         if (errno != ENOENT) return output_open::failed;
-        fd = open_file(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        fd = open_file(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, 0666);
         // A name that exists and yet cannot be opened is a link to a missing file.
         if (fd < 0 && errno == EEXIST) errno = ENOENT;
-        return fd < 0 ? output_open::failed : output_open::opened;
+        if (fd < 0) return output_open::failed;
     }
-    if (fstat(fd, &info) != 0) {
+    if (fstat(fd, &info) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close_keeping_errno(fd);
         return output_open::failed;
     }
-    if (is_open_file(info)) {
+    if (is_open_file(info) || is_open_input_seen_again(path, fd, info)) {
         close(fd);
         return output_open::open_already;
     }
@@ -219,24 +280,20 @@ output_open open_for_writing(const std::string& path, int& fd) {
     return output_open::opened;
 }
 
-// Where a new output file goes: an entry that matches whatever its case; else the spelling of
-// an open input of the same first part; else the folders as found and the last part as given.
-std::string output_path(std::string_view name) {
-    resolved_name resolved = resolve_name(name);
-    if (resolved.found) return resolved.path;
-    for (file_record* file : channel_table) {
-        if (!file || !file->is_input) continue;
-        std::string path = path_after_input(name, file->name, file->path);
-        if (!path.empty()) return path;
-    }
-    return resolved.path;
+// Why an output could not be opened, in words: a FIFO that nobody reads says ENXIO, whose own
+// words ("No such device or address") do not tell what to do.
+std::string open_failure_words() {
+    if (errno == ENXIO) return "nothing is reading it (a FIFO without a reader)";
+    return std::strerror(errno);
 }
 
-// Opens the file on the channel; false, with the channel left free, when the output file is one
-// that is open already.
-bool open_channel_file(int channel, std::string_view name, bool is_input) {
+// Opens the file at path (UTF-8) on the channel; false, with the channel left free, when the
+// output file is one that is open already.
+bool open_channel_path(int channel, const std::string& path, bool is_input) {
     if (channel < 0 || channel >= channel_count) channel_stop(21, channel, " is outside 0 to 99");
     if (channel_table[channel]) channel_stop(22, channel, " is open already");
+    // Messages name the file as it is on disk.
+    std::string name = utf8_to_cp437(path);
     file_record* file = nullptr;
     for (file_record& record : records) {
         if (!record.in_use) {
@@ -245,19 +302,20 @@ bool open_channel_file(int channel, std::string_view name, bool is_input) {
         }
     }
     if (!file)
-        runtime_error(-12, "cannot open " + std::string(name) + ": " + std::to_string(most_files) +
+        runtime_error(-12, "cannot open " + name + ": " + std::to_string(most_files) +
                                " files are open already");
-    std::string path = is_input ? resolve_name(name).path : output_path(name);
     int fd = -1;
+    bool possible = path.find('\0') == std::string::npos;
+    if (!possible) errno = ENOENT;
     if (is_input) {
-        fd = open_for_reading(path);
-        if (fd < 0)
-            runtime_error(-24, "cannot open " + std::string(name) + ": " + std::strerror(errno));
+        fd = possible ? open_for_reading(path) : -1;
+        if (fd < 0) runtime_error(-24, "cannot open " + name + ": " + std::strerror(errno));
     } else {
-        output_open opened = open_for_writing(path, fd);
+        output_open opened = possible ? open_for_writing(path, fd) : output_open::failed;
         if (opened == output_open::open_already) return false;
         if (opened == output_open::failed)
-            runtime_error(-24, "cannot create " + std::string(name) + ": " + std::strerror(errno));
+            runtime_error(-24, (errno == ENXIO ? "cannot open " : "cannot create ") + name + ": " +
+                                   open_failure_words());
     }
     file->in_use = true;
     file->is_input = is_input;
@@ -302,11 +360,21 @@ std::int64_t lfs_before(const file_record& file, std::int64_t end) {
 } // namespace
 
 void open_input(int channel, std::string_view name) {
-    open_channel_file(channel, name, true);
+    open_channel_path(channel, resolve_name(name).path, true);
 }
 
 bool open_output(int channel, std::string_view name) {
-    return open_channel_file(channel, name, false);
+    // The name is taken as it is spelled: which file is emptied is settled before, by the
+    // output's choice beside the input (conversion_files.hpp).
+    return open_channel_path(channel, can_be_path(name) ? cp437_name_utf8(name) : "", false);
+}
+
+void open_input_path(int channel, const std::string& path) {
+    open_channel_path(channel, path, true);
+}
+
+bool open_output_path(int channel, const std::string& path) {
+    return open_channel_path(channel, path, false);
 }
 
 std::string input_place() {
@@ -321,6 +389,11 @@ std::string input_place() {
         return file->name + ", line " + std::to_string(lines);
     }
     return std::string();
+}
+
+std::string channel_file_name(int channel) {
+    file_record* file = channel_or_null(channel);
+    return file ? file->name : std::string();
 }
 
 std::int64_t file_length(int channel) {
@@ -495,11 +568,16 @@ void close_all() {
         if (!file) continue;
         channel_table[channel] = nullptr;
         int error = flush(*file);
+        // A file system may report a failed write only when the file is closed (NFS, a quota
+        // reached on write-back): for an output that is a write error too.
+        if (close(file->fd) != 0 && !file->is_input && errno != EINTR && error == 0) {
+            error = write_error_number(errno);
+            note_write_failure(*file, false);
+        }
         if (failure == 0 && error != 0) {
             failure = error;
             failure_words = write_failure;
         }
-        close(file->fd);
         file->in_use = false;
         file->name.clear();
         file->path.clear();

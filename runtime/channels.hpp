@@ -37,6 +37,9 @@ void set_file_position(int channel, std::int64_t offset);
 // with the lowest number and the line of the file in which the last line read lies, as
 // "ROOM.RAW, line 12"; the name alone before the first line; "" with no input open.
 std::string input_place();
+// The file open on the channel as it is named on disk (code page 437), for messages; "" for a
+// channel that is not open.
+std::string channel_file_name(int channel);
 // Closes every open channel, from 99 down to 0, writing what their buffers hold.
 void close_all();
 // Puts bytes into the output buffer of the channel (the print operations use it).

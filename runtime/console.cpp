@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,29 +18,19 @@ namespace {
 // What was left of the last typed line after its separating comma.
 std::string pending_answer_text;
 
-// Converts raw except what its next bytes may still change: a CR at its end (an LF may follow)
-// or a UTF-8 character that is incomplete there (a lead byte and fewer continuation bytes than
-// it asks for, at most three).
-void convert_finished_part(std::string& raw, std::string& line, std::size_t max_length) {
-    std::size_t keep = 0;
-    for (std::size_t back = 1; back <= 3 && back <= raw.size(); ++back) {
-        auto b = static_cast<unsigned char>(raw[raw.size() - back]);
-        if (is_utf8_continuation(b)) continue;
-        if (static_cast<std::size_t>(utf8_length(b)) > back || (b == '\r' && back == 1))
-            keep = back;
-        break;
-    }
-    line += utf8_to_cp437(std::string_view(raw).substr(0, raw.size() - keep));
-    raw.erase(0, raw.size() - keep);
-    if (line.size() > max_length) line.resize(max_length);
-}
+// The most bytes of one piped line that are kept: far more than any answer that fits (255
+// characters of code page 437 take at most 765 bytes of UTF-8), so a longer line is refused
+// without holding an endless one.
+constexpr std::size_t longest_piped_line = 65536;
 
 // One answer line from standard input when it is not a terminal: up to LF, without a CR before
-// it, UTF-8 made code page 437, cut to max_length bytes, and echoed as the terminal would show
-// it. Standard input is read one byte at a time so that nothing after the line is taken from a
-// pipe or file that the caller shares with others.
-std::string read_answer_line(std::size_t max_length) {
-    std::string raw, line;
+// it, made code page 437 by the rule of every given answer line, and echoed as the terminal
+// would show it. Standard input is read one byte at a time so that nothing after the line is
+// taken from a pipe or file that the caller shares with others. Its end gives an empty line; a
+// failing read stops the program, for an answer it could not read is no empty answer.
+std::string read_answer_line() {
+    std::string raw;
+    bool more = false;
     for (;;) {
         char byte;
         ssize_t got = read(0, &byte, 1);
@@ -50,14 +40,17 @@ std::string read_answer_line(std::size_t max_length) {
             poll(&in, 1, -1);
             continue;
         }
-        if (got <= 0 || byte == '\n') break;
-        if (line.size() >= max_length) continue;
+        if (got < 0)
+            runtime_error(-13, std::string("reading standard input: ") + std::strerror(errno));
+        if (got == 0 || byte == '\n') break;
+        if (raw.size() == longest_piped_line) {
+            more = true;
+            break;
+        }
         raw += byte;
-        if (raw.size() >= 1024) convert_finished_part(raw, line, max_length);
     }
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    line += utf8_to_cp437(raw);
-    if (line.size() > max_length) line.resize(max_length);
+    if (!more && !raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = given_answer_line(raw, more);
     screen_text(line);
     screen_text("\r\n");
     return line;
@@ -146,7 +139,7 @@ std::string edit_line(int max_length, bool complete_names) {
     std::size_t limit = static_cast<std::size_t>(std::clamp(max_length, 0, 255));
     if (terminal_can_edit()) return terminal_edit_line(static_cast<int>(limit), complete_names);
     screen_flush();
-    return read_answer_line(limit);
+    return read_answer_line();
 }
 
 std::string output_file_name(std::string_view input_name, std::string_view letters) {
@@ -174,12 +167,4 @@ bool file_exists(std::string_view name) {
         folder = found.path;
     }
     return pattern_finds_file(folder, last);
-}
-
-bool same_file(std::string_view name_a, std::string_view name_b) {
-    resolved_name a = resolve_name(name_a), b = resolve_name(name_b);
-    struct stat info_a, info_b;
-    if (!a.found || !b.found) return false;
-    if (stat(a.path.c_str(), &info_a) != 0 || stat(b.path.c_str(), &info_b) != 0) return false;
-    return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
 }

@@ -43,8 +43,6 @@ std::string edit_line(int max_length, bool complete_names);
 
 // True when at least one ordinary file matches name; * and ? are wildcards in its last part.
 bool file_exists(std::string_view name);
-// True when both names resolve to one existing file (same device and inode).
-bool same_file(std::string_view name_a, std::string_view name_b);
 // The name of a conversion's output file, beside its input: the input name up to and including
 // the dot of its extension, then letters ("MAP" or "RAW"); without an extension, the whole name,
 // a dot and the letters. The extension is looked for in the file name, the last part of the

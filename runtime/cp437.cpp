@@ -146,3 +146,43 @@ bool utf8_fits_cp437(std::string_view utf8) {
     }
     return true;
 }
+
+std::string given_text_utf8(std::string_view given) {
+    std::string out;
+    out.reserve(given.size());
+    for (std::size_t i = 0; i < given.size();) {
+        char32_t c = 0;
+        int length = decode_utf8(given, i, c);
+        if (length == 0 || (c >= 0x80 && c < 0xA0)) {
+            // Not UTF-8, or a C1 control: each byte as its code page 437 character.
+            int bytes = length == 0 ? 1 : length;
+            for (int k = 0; k < bytes; ++k)
+                append_utf8(out, pictures[static_cast<unsigned char>(given[i + k])]);
+            i += bytes;
+            continue;
+        }
+        append_utf8(out, c < 0x20 || c == 0x7F ? pictures[c] : c);
+        i += length;
+    }
+    return out;
+}
+
+answer_check check_answer_text(std::string_view given) {
+    answer_check check{answer_fit::fits, 0, std::string()};
+    for (std::size_t i = 0; i < given.size(); ++check.length) {
+        char32_t c = 0;
+        int length = decode_utf8(given, i, c);
+        if (length == 0) {
+            ++i; // taken as the byte it is
+            continue;
+        }
+        int b = cp437_byte(c);
+        if (b < 0 || b == '\r' || b == '\n') {
+            check.fit = b < 0 ? answer_fit::lacking : answer_fit::line_break;
+            check.misfit = std::string(given.substr(i, static_cast<std::size_t>(length)));
+            return check;
+        }
+        i += length;
+    }
+    return check;
+}

@@ -3,9 +3,12 @@
 #include "cp437.hpp"
 #include "strings.hpp"
 
+#include <algorithm>
 #include <array>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,26 +34,79 @@ bool entry_spelling(std::string_view entry, std::string& spelling) {
     return true;
 }
 
-// The entry of folder that the component names: the one with the very bytes, else the first in
-// byte order that is equal after upper_case; "" when there is none.
-std::string find_entry(const std::string& folder, std::string_view component) {
-    std::string wanted = cp437_name_utf8(component);
+// A folder's entries as listed once: each name that has a code page 437 spelling, with that
+// spelling upper-cased as its key, sorted by key and then by the name's bytes. The folder's
+// identity and change time tell when a listing no longer holds.
+struct folder_listing {
+    dev_t device;
+    ino_t inode;
+    timespec changed;
+    off_t size;
+    std::vector<std::pair<std::string, std::string>> entries; // {key, name}
+};
+
+// The folders listed in this run. A large folder takes long to read, and one run asks about a
+// name several times (as typed, with its extension, the output beside it): each folder is read
+// once.
+std::vector<folder_listing> listings;
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The listing of folder, read now unless this run read it already and it has not changed since;
+// null when the folder cannot be read.
+const folder_listing* listing_of(const std::string& folder) {
     struct stat info;
-    // Asking for the exact name first also works in a folder that may be searched but not read.
-    if (lstat(join(folder, wanted).c_str(), &info) == 0) return wanted;
+    if (stat(folder.c_str(), &info) != 0) return nullptr;
+    folder_listing* kept = nullptr;
+    for (folder_listing& listing : listings) {
+        if (listing.device == info.st_dev && listing.inode == info.st_ino) kept = &listing;
+    }
+    if (kept && same_time(kept->changed, info.st_mtim) && kept->size == info.st_size) return kept;
     DIR* dir = opendir(folder.c_str());
-    if (!dir) return std::string();
-    std::string key = upper_case(component);
-    std::string best, spelling;
+    if (!dir) return nullptr;
+    if (!kept) kept = &listings.emplace_back();
+    kept->device = info.st_dev;
+    kept->inode = info.st_ino;
+    kept->changed = info.st_mtim;
+    kept->size = info.st_size;
+    kept->entries.clear();
+    std::string spelling;
     while (dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (!entry_spelling(name, spelling) || spelling.size() != key.size()) continue;
-        if (upper_case(spelling) != key) continue;
-        if (best.empty() || name < std::string_view(best)) best = name;
+        if (name == "." || name == ".." || !entry_spelling(name, spelling)) continue;
+        kept->entries.emplace_back(upper_case(spelling), std::string(name));
     }
     closedir(dir);
-    return best;
+    std::sort(kept->entries.begin(), kept->entries.end());
+    return kept;
+}
+
+// The first entry of the listing, in byte order, whose key is key; "" when there is none.
+std::string first_entry_keyed(const folder_listing& listing, const std::string& key) {
+    auto at = std::lower_bound(listing.entries.begin(), listing.entries.end(),
+                               std::make_pair(key, std::string()));
+    return at != listing.entries.end() && at->first == key ? at->second : std::string();
+}
+
+bool entry_there(const std::string& folder, const std::string& entry) {
+    struct stat info;
+    return lstat(join(folder, entry).c_str(), &info) == 0;
+}
+
+// The entry of folder that the component names: the one with the component's very bytes, else
+// the one spelled in capitals, else the first in byte order that is equal after upper_case; ""
+// when there is none. Asking for the exact names first also works in a folder that may be
+// searched but not read, and reads no folder.
+std::string find_entry(const std::string& folder, std::string_view component) {
+    std::string given = cp437_name_utf8(component);
+    if (entry_there(folder, given)) return given;
+    std::string key = upper_case(component);
+    std::string capitals = cp437_name_utf8(key);
+    if (entry_there(folder, capitals)) return capitals;
+    const folder_listing* listing = listing_of(folder);
+    return listing ? first_entry_keyed(*listing, key) : std::string();
 }
 
 // True when name matches pattern, in which * stands for any run of characters and ? for one.
@@ -113,13 +169,13 @@ bool all_small(std::string_view text) {
     return small;
 }
 
+} // namespace
+
 std::string lower_case(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(cases().small_of[static_cast<unsigned char>(c)]);
     return out;
 }
-
-} // namespace
 
 bool can_be_path(std::string_view name) {
     return !name.empty() && name.find('\0') == none;
@@ -131,24 +187,24 @@ bool is_ordinary_file(const std::string& path) {
 }
 
 bool pattern_finds_file(const std::string& folder, std::string_view pattern) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
+    const folder_listing* listing = listing_of(folder);
+    if (!listing) return false;
     std::string key = upper_case(pattern);
-    std::string spelling;
-    bool found = false;
-    while (!found) {
-        dirent* entry = readdir(dir);
-        if (!entry) break;
-        std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !entry_spelling(name, spelling)) continue;
-        found = wildcard_match(key, upper_case(spelling)) && is_ordinary_file(join(folder, name));
+    for (const auto& [entry_key, name] : listing->entries) {
+        if (wildcard_match(key, entry_key) && is_ordinary_file(join(folder, name))) return true;
     }
-    closedir(dir);
-    return found;
+    return false;
 }
 
 resolved_name resolve_name(std::string_view name) {
     if (!can_be_path(name)) return {std::string(), false};
+    // The name as given, in capitals, in small letters: the spellings a file mostly has, which
+    // the system finds without a folder being read.
+    for (const std::string& spelling : {std::string(name), upper_case(name), lower_case(name)}) {
+        std::string path = cp437_name_utf8(spelling);
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0) return {path, true};
+    }
     resolved_name result{std::string(), true};
     std::size_t start = 0;
     for (bool first = true;; first = false) {
@@ -174,31 +230,40 @@ std::size_t extension_dot(std::string_view name) {
     return name.find('.', start + 1);
 }
 
-std::string path_after_input(std::string_view output_name, std::string_view input_name,
-                             std::string_view input_path) {
-    std::size_t dot = extension_dot(input_name);
-    std::size_t part = dot == none ? input_name.size() : dot + 1;
-    if (output_name.size() <= part) return std::string();
-    if (upper_case(output_name.substr(0, part)) != upper_case(input_name.substr(0, part)))
-        return std::string();
-    std::string_view letters = output_name.substr(part);
-    if (letters.find('/') != none || (dot == none && letters[0] != '.')) return std::string();
+bool names_ordinary_file(std::string_view name) {
+    return can_be_path(name) && is_ordinary_file(cp437_name_utf8(name));
+}
 
-    // The dot keeps its place from the typed name to the found path: every component was either
-    // kept as given or found equal after upper_case, no other character becomes a dot, and a
-    // component's first character stays its first.
-    std::size_t found_dot = extension_dot(input_path);
-    if ((dot == none) != (found_dot == none)) return std::string();
-    std::string_view found_part = input_path;
-    std::string_view case_text;
-    if (dot == none) {
-        std::size_t slash = input_path.rfind('/');
-        case_text = slash == none ? input_path : input_path.substr(slash + 1);
-    } else {
-        found_part = input_path.substr(0, found_dot + 1);
-        case_text = input_path.substr(found_dot + 1);
+std::string in_the_case_of(std::string_view letters, std::string_view text) {
+    return all_small(text) ? lower_case(letters) : upper_case(letters);
+}
+
+std::string output_path_beside(const std::string& input_path, std::string_view letters) {
+    std::size_t slash = input_path.rfind('/');
+    std::string folder = slash == none ? std::string() : input_path.substr(0, slash + 1);
+    std::string_view file = std::string_view(input_path).substr(folder.size());
+    std::size_t dot = file.find('.', 1);
+    std::string first(dot == none ? file : file.substr(0, dot + 1));
+    if (dot == none) first += '.';
+    std::string_view case_text = dot == none ? file : file.substr(dot + 1);
+    std::string wanted = first + cp437_name_utf8(in_the_case_of(letters, utf8_to_cp437(case_text)));
+    if (entry_there(folder.empty() ? "." : folder, wanted)) return folder + wanted;
+
+    // A file of the name in another case is the one rewritten, so that no second file that
+    // differs from it only in case is made: the one whose first part is spelled as the input's,
+    // else the first in byte order.
+    const folder_listing* listing = listing_of(folder.empty() ? "." : folder);
+    if (!listing) return folder + wanted;
+    std::string key = upper_case(utf8_to_cp437(wanted));
+    std::string taken;
+    auto at = std::lower_bound(listing->entries.begin(), listing->entries.end(),
+                               std::make_pair(key, std::string()));
+    for (; at != listing->entries.end() && at->first == key; ++at) {
+        if (taken.empty()) taken = at->second;
+        if (at->second.compare(0, first.size(), first) == 0) {
+            taken = at->second;
+            break;
+        }
     }
-    bool small = all_small(utf8_to_cp437(case_text));
-    return std::string(found_part) +
-           cp437_name_utf8(small ? lower_case(letters) : upper_case(letters));
+    return folder + (taken.empty() ? wanted : taken);
 }

@@ -1,5 +1,6 @@
 #include "channels.hpp"
 #include "console.hpp"
+#include "conversion_files.hpp"
 #include "file_names.hpp"
 #include "strings.hpp"
 #include "test_files.hpp"
@@ -154,7 +155,8 @@ TEST_F(file_names, each_component_takes_the_exact_entry_else_the_first_in_byte_o
     write_file("Maps/\xE4\xB8\xAD.raw", "");       // a letter code page 437 lacks
     write_file("Maps/gr\xC3\xBC\xC3\x9F.raw", ""); // u umlaut and sharp s
     make_folder("maps");
-    write_file("maps/only.txt", "");
+    write_file("maps/Only.txt", "");
+    write_file("maps/lower.txt", "");
 
     const resolve_row rows[] = {
         {"Maps/case.txt", "Maps/case.txt", true},
@@ -162,8 +164,9 @@ TEST_F(file_names, each_component_takes_the_exact_entry_else_the_first_in_byte_o
         {"Maps/CASE.TXT", "Maps/CASE.txt", true}, // "CASE.txt" < "Case.txt" < "case.txt"
         {"Maps/cAsE.TxT", "Maps/CASE.txt", true},
         {"MAPS/CASE.TXT", "Maps/CASE.txt", true}, // the folder too: "Maps" < "maps"
-        {"maps/only.txt", "maps/only.txt", true},
+        {"maps/Only.txt", "maps/Only.txt", true},
         {"MAPS/ONLY.TXT", "Maps/ONLY.TXT", false}, // the first folder is taken, not searched on
+        {"MAPS/LOWER.TXT", "maps/lower.txt", true}, // unless the name is there in small letters
         {"MAPS/caf\x82.RAW", "Maps/caf\xC3\x89.raw", true},
         {"MAPS/\x01.RAW", "Maps/\xE2\x98\xBA.raw", true},
         {"MAPS/GR\x9A\xE1.RAW", "Maps/gr\xC3\xBC\xC3\x9F.raw", true},
@@ -187,59 +190,87 @@ TEST_F(file_names, each_component_takes_the_exact_entry_else_the_first_in_byte_o
 
 struct output_row {
     std::vector<std::string> files; // made before the run
-    std::string input_name;         // opened on channel 1, or "" for none
-    std::string output_name;        // opened on channel 2
+    std::string typed;              // the input's name as typed
+    const char* letters;            // of the output's extension
     std::string written;            // the path that must hold the output afterwards
     std::vector<std::string> after; // every entry of the folder afterwards
 };
 
+// The output is chosen beside the input as found, opened and written, as a conversion does.
+std::string convert_in_place(const std::string& typed, const char* letters) {
+    conversion_file input = find_input_file(typed, letters == std::string("MAP") ? ".RAW" : ".MAP");
+    if (input.refused) return "input refused";
+    conversion_file output = choose_output_file(input, letters);
+    if (output.refused) return "output refused";
+    if (!open_conversion_files(1, input.path, 2, letters)) return "opening refused";
+    std::string opened = output_path_beside(input.path, letters);
+    write_channel(2, "new\r\n");
+    close_all();
+    return opened == output.path ? opened : "another path: " + opened;
+}
+
 TEST_F(file_names, a_new_output_file_follows_the_case_of_the_found_input) {
     const output_row rows[] = {
-        {{"room.raw"}, "ROOM.RAW", "ROOM.MAP", "room.map", {"room.map", "room.raw"}},
-        {{"Room.raw"}, "ROOM.RAW", "ROOM.MAP", "Room.map", {"Room.map", "Room.raw"}},
-        {{"ROOM.RAW"}, "ROOM.RAW", "ROOM.MAP", "ROOM.MAP", {"ROOM.MAP", "ROOM.RAW"}},
-        {{"room.Raw"}, "ROOM.RAW", "ROOM.MAP", "room.MAP", {"room.MAP", "room.Raw"}},
-        {{"room.1"}, "ROOM.1", "ROOM.MAP", "room.MAP", {"room.1", "room.MAP"}}, // no small letter
-        {{"room"}, "ROOM", "ROOM.MAP", "room.map", {"room", "room.map"}},
-        {{"ROOM"}, "ROOM", "ROOM.MAP", "ROOM.MAP", {"ROOM", "ROOM.MAP"}},
-        {{"Room"}, "ROOM", "ROOM.MAP", "Room.MAP", {"Room", "Room.MAP"}},
-        {{"scene.v2.raw"}, "SCENE.V2.RAW", "SCENE.MAP", "scene.map", {"scene.map", "scene.v2.raw"}},
-        {{"room.map"}, "ROOM.MAP", "ROOM.RAW", "room.raw", {"room.map", "room.raw"}},
+        {{"room.raw"}, "ROOM.RAW", "MAP", "room.map", {"room.map", "room.raw"}},
+        {{"Room.raw"}, "ROOM.RAW", "MAP", "Room.map", {"Room.map", "Room.raw"}},
+        {{"ROOM.RAW"}, "ROOM.RAW", "MAP", "ROOM.MAP", {"ROOM.MAP", "ROOM.RAW"}},
+        {{"room.Raw"}, "ROOM.RAW", "MAP", "room.MAP", {"room.MAP", "room.Raw"}},
+        {{"room.1"}, "ROOM.1", "MAP", "room.MAP", {"room.1", "room.MAP"}}, // no small letter
+        {{"room"}, "ROOM", "MAP", "room.map", {"room", "room.map"}},
+        {{"ROOM"}, "ROOM", "MAP", "ROOM.MAP", {"ROOM", "ROOM.MAP"}},
+        {{"Room"}, "ROOM", "MAP", "Room.MAP", {"Room", "Room.MAP"}},
+        {{"scene.v2.raw"}, "SCENE.V2.RAW", "MAP", "scene.map", {"scene.map", "scene.v2.raw"}},
+        {{"room.map"}, "ROOM.MAP", "RAW", "room.raw", {"room.map", "room.raw"}},
         {{"caf\xC3\xA9.raw"},
          "CAF\x90.RAW",
-         "CAF\x90.MAP",
+         "MAP",
          "caf\xC3\xA9.map",
          {"caf\xC3\xA9.map", "caf\xC3\xA9.raw"}},
         {{"\xC3\xA9t\xC3\xA9.raw"},
          "\x90T\x90.RAW",
-         "\x90T\x90.MAP",
+         "MAP",
          "\xC3\xA9t\xC3\xA9.map",
          {"\xC3\xA9t\xC3\xA9.map", "\xC3\xA9t\xC3\xA9.raw"}},
-        // An existing output of any case is reused, never doubled.
-        {{"room.raw", "Room.MAP"}, "ROOM.RAW", "ROOM.MAP", "Room.MAP", {"Room.MAP", "room.raw"}},
+        // An existing output of any case is reused, never doubled: the one spelled as the
+        // input's first part, else the first in byte order.
+        {{"room.raw", "Room.MAP"}, "ROOM.RAW", "MAP", "Room.MAP", {"Room.MAP", "room.raw"}},
         {{"room.raw", "ROOM.map", "room.MAP"},
          "ROOM.RAW",
-         "ROOM.MAP",
-         "ROOM.map",
+         "MAP",
+         "room.MAP",
          {"ROOM.map", "room.MAP", "room.raw"}},
-        // Without a matching input the last component is made as given.
-        {{}, "", "NEW.MAP", "NEW.MAP", {"NEW.MAP"}},
-        {{"room.raw"}, "ROOM.RAW", "OTHER.MAP", "OTHER.MAP", {"OTHER.MAP", "room.raw"}},
-        {{"room.raw"}, "ROOM.RAW", "ROOMS.MAP", "ROOMS.MAP", {"ROOMS.MAP", "room.raw"}},
-        {{"room"}, "ROOM", "ROOMMAP", "ROOMMAP", {"ROOMMAP", "room"}},
+        {{"Room.raw", "ROOM.map", "room.MAP"},
+         "ROOM.RAW",
+         "MAP",
+         "ROOM.map",
+         {"ROOM.map", "Room.raw", "room.MAP"}},
+        // The name as typed wins over the rule of capitals.
+        {{"ROOM.RAW", "room.raw", "ROOM.MAP", "room.map"},
+         "room.raw",
+         "MAP",
+         "room.map",
+         {"ROOM.MAP", "ROOM.RAW", "room.map", "room.raw"}},
+        {{"ROOM.RAW", "room.raw"}, "room", "MAP", "room.map", {"ROOM.RAW", "room.map", "room.raw"}},
     };
     for (const auto& row : rows) {
         temp_dir run;
         ASSERT_EQ(chdir(run.path.c_str()), 0);
         for (const auto& name : row.files) write_file(name, "old contents");
-        if (!row.input_name.empty()) open_input(1, row.input_name);
-        open_output(2, row.output_name);
-        write_channel(2, "new\r\n");
-        close_all();
-        EXPECT_EQ(read_file(row.written), "new\r\n") << visible_bytes(row.output_name);
-        EXPECT_EQ(entries(), row.after) << visible_bytes(row.output_name);
+        EXPECT_EQ(convert_in_place(row.typed, row.letters), row.written)
+            << visible_bytes(row.typed);
+        EXPECT_EQ(read_file(row.written), "new\r\n") << visible_bytes(row.typed);
+        EXPECT_EQ(entries(), row.after) << visible_bytes(row.typed);
         ASSERT_EQ(chdir(folder.path.c_str()), 0);
     }
+}
+
+TEST_F(file_names, open_output_takes_the_name_as_it_is_spelled) {
+    write_file("NEW.MAP", "old");
+    open_output(2, "new.map");
+    write_channel(2, "new\r\n");
+    close_all();
+    EXPECT_EQ(read_file("NEW.MAP"), "old");
+    EXPECT_EQ(read_file("new.map"), "new\r\n");
 }
 
 TEST_F(file_names, a_new_output_file_in_a_path_takes_the_found_folders) {
@@ -249,26 +280,10 @@ TEST_F(file_names, a_new_output_file_in_a_path_takes_the_found_folders) {
     write_file("Maps/Room.raw", "x\r\n");
 
     // The extension's dot is in the file name: a folder's dot is no part of it.
-    open_input(1, "OLD.1/ROOM.RAW");
-    open_output(2, "OLD.1/ROOM.MAP");
-    close_all();
-    EXPECT_TRUE(path_exists("old.1/room.map"));
-
-    open_input(1, "MAPS/ROOM.RAW");
-    open_output(2, "MAPS/ROOM.MAP");
-    close_all();
-    EXPECT_TRUE(path_exists("Maps/Room.map"));
-
-    open_output(2, "MAPS/NEW.MAP");
-    close_all();
-    EXPECT_TRUE(path_exists("Maps/NEW.MAP"));
-
-    // Dots in the folders above do not count either.
+    EXPECT_EQ(convert_in_place("OLD.1/ROOM.RAW", "MAP"), "old.1/room.map");
+    EXPECT_EQ(convert_in_place("MAPS/ROOM", "MAP"), "Maps/Room.map");
     std::string absolute = upper_case(folder.path);
-    open_input(1, absolute + "/MAPS/ROOM.RAW");
-    open_output(2, absolute + "/MAPS/ROOM.RAW.MAP");
-    close_all();
-    EXPECT_TRUE(path_exists("Maps/Room.raw.map"));
+    EXPECT_EQ(convert_in_place(absolute + "/MAPS/ROOM.RAW", "MAP"), folder.path + "/Maps/Room.map");
 }
 
 // The output name of both dialogues: the extension is looked for in the file name, from its
@@ -313,46 +328,58 @@ TEST(extension_dot, in_the_last_component_from_its_second_character) {
     EXPECT_EQ(extension_dot("a/b."), 3u);
 }
 
-TEST(path_after_input, takes_only_the_input_first_part_and_plain_letters) {
-    EXPECT_EQ(path_after_input("ROOM.MAP", "ROOM.RAW", "room.raw"), "room.map");
-    // The first part ends at the file name's extension dot, and its case follows the text
-    // after that dot, or the file name without one.
-    EXPECT_EQ(path_after_input("OLD.1/ROOM.MAP", "OLD.1/ROOM.RAW", "old.1/room.raw"),
-              "old.1/room.map");
-    EXPECT_EQ(path_after_input("OLD.MAP", "OLD.1/ROOM.RAW", "old.1/room.raw"), "");
-    EXPECT_EQ(path_after_input(".LEVEL.RAW", ".LEVEL.MAP", ".level.map"), ".level.raw");
-    EXPECT_EQ(path_after_input("./ROOM.MAP", "./ROOM.RAW", "./room.raw"), "./room.map");
-    EXPECT_EQ(path_after_input("../ROOM.MAP", "../ROOM", "../room"), "../room.map");
-    EXPECT_EQ(path_after_input("OLD.1/ROOM.MAP", "OLD.1/ROOM", "old.1/Room"), "old.1/Room.MAP");
-    EXPECT_EQ(path_after_input("OLD.1/ROOM.MAP", "OLD.1/ROOM", "OLD.1/room"), "OLD.1/room.map");
-    EXPECT_EQ(path_after_input(".RAW.MAP", ".RAW", ".raw"), ".raw.map");
-    EXPECT_EQ(path_after_input("SCENE.MAP", "SCENE.V2.RAW", "Scene.v2.raw"), "Scene.map");
-    EXPECT_EQ(path_after_input("room.map", "ROOM.RAW", "Room.raw"), "Room.map");
-    EXPECT_EQ(path_after_input("ROOM.MAP", "ROOM", "a.b/room"), "a.b/room.map");
-    EXPECT_EQ(path_after_input("ROOM.", "ROOM.RAW", "room.raw"), "");
-    EXPECT_EQ(path_after_input("ROOM.X/Y", "ROOM.RAW", "room.raw"), "");
-    EXPECT_EQ(path_after_input("OTHER.MAP", "ROOM.RAW", "room.raw"), "");
-    EXPECT_EQ(path_after_input("ROOMX", "ROOM", "room"), "");
+TEST_F(file_names, the_output_path_beside_the_input_keeps_its_first_part_and_case) {
+    make_folder("x");
+    const struct {
+        const char* input;
+        const char* letters;
+        const char* output;
+    } rows[] = {
+        {"room.raw", "MAP", "room.map"},
+        // The first part ends at the file name's extension dot, and its case follows the text
+        // after that dot, or the file name without one.
+        {"old.1/room.raw", "MAP", "old.1/room.map"},
+        {".level.map", "RAW", ".level.raw"},
+        {"./room.raw", "MAP", "./room.map"},
+        {"x/../room", "MAP", "x/../room.map"},
+        {"old.1/Room", "MAP", "old.1/Room.MAP"},
+        {"OLD.1/room", "MAP", "OLD.1/room.map"},
+        {".raw", "MAP", ".raw.map"},
+        {"Scene.v2.raw", "MAP", "Scene.map"},
+        {"a.b/room", "MAP", "a.b/room.map"},
+        {"room.1", "MAP", "room.MAP"},
+        {"room.", "RAW", "room.RAW"}, // nothing after the dot has a small letter
+        {"caf\xC3\xA9.\xC3\xA9", "MAP", "caf\xC3\xA9.map"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(output_path_beside(row.input, row.letters), row.output) << row.input;
 }
 
-TEST_F(file_names, same_file_sees_links_and_case) {
+TEST_F(file_names, an_output_that_reaches_the_input_is_refused_by_name) {
+    const struct {
+        const char* what;
+        const char* typed;
+        bool refused;
+    } rows[] = {
+        {"a hard link", "ROOM.RAW", true},    {"a symbolic link", "SOFT.RAW", true},
+        {"the same name", "LEVEL.MAP", true}, {"a link through a folder", "DIRLINK/DEEP.RAW", true},
+        {"another file", "OTHER.RAW", false},
+    };
     write_file("room.raw", "x\r\n");
     write_file("other.raw", "x\r\n");
-    ASSERT_EQ(link("room.raw", "hard.map"), 0);
-    make_link("room.raw", "soft.map");
-    make_link("sub", "dirlink");
+    write_file("level.map", "x\r\n");
+    ASSERT_EQ(link("room.raw", "room.map"), 0);
+    write_file("soft.raw", "y\r\n");
+    make_link("soft.raw", "soft.map");
     make_folder("sub");
-    ASSERT_EQ(link("room.raw", "sub/ROOM.MAP"), 0);
-
-    EXPECT_TRUE(same_file("ROOM.RAW", "HARD.MAP"));
-    EXPECT_TRUE(same_file("ROOM.RAW", "SOFT.MAP"));
-    EXPECT_TRUE(same_file("ROOM.RAW", "room.raw"));
-    EXPECT_TRUE(same_file("ROOM.RAW", "DIRLINK/ROOM.MAP"));
-    EXPECT_TRUE(same_file("ROOM.RAW", upper_case(folder.path) + "/SUB/../ROOM.RAW"));
-    EXPECT_FALSE(same_file("ROOM.RAW", "OTHER.RAW"));
-    EXPECT_FALSE(same_file("ROOM.RAW", "ROOM.MAP"));
-    EXPECT_FALSE(same_file("NONE.RAW", "NONE.RAW"));
-    EXPECT_FALSE(same_file("", ""));
+    make_link("sub", "dirlink");
+    write_file("sub/deep.raw", "z\r\n");
+    make_link("../sub/deep.raw", "sub/deep.map");
+    for (const auto& row : rows) {
+        conversion_file input = find_input_file(row.typed, ".RAW");
+        ASSERT_FALSE(input.refused) << row.what;
+        EXPECT_EQ(choose_output_file(input, "MAP").refused, row.refused) << row.what;
+    }
 }
 
 TEST_F(file_names, long_names_are_used_whole) {
@@ -366,15 +393,9 @@ TEST_F(file_names, long_names_are_used_whole) {
     EXPECT_TRUE(file_exists(typed + "X.RAW"));
     EXPECT_FALSE(file_exists(typed + "Y.RAW"));
     EXPECT_TRUE(file_exists(typed + "?.RAW"));
-    EXPECT_FALSE(same_file(typed + "X.RAW", typed + "Y.RAW"));
 
-    open_input(1, typed + "X.RAW");
-    EXPECT_EQ(read_line(1), "input");
-    open_output(2, typed + "Y.RAW");
-    write_channel(2, "output\r\n");
-    close_all();
+    EXPECT_EQ(convert_in_place(typed + "X.RAW", "MAP"), inner + "x.map");
     EXPECT_EQ(read_file(inner + "x.raw"), "input\r\n");
-    EXPECT_EQ(read_file(std::string(200, 'd') + "/" + upper_case(stem) + "Y.RAW"), "output\r\n");
 
     // A component longer than the system allows names nothing, without harm.
     EXPECT_FALSE(file_exists(std::string(300, 'A')));

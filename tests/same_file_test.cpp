@@ -38,6 +38,7 @@ struct same_file_row {
 // One program's way through its dialogue.
 struct program_case {
     const char* program;
+    const char* name;        // the program's name in its messages
     const char* input_entry; // the input file on disk
     const char* first_answer;
     const char* later_answers;
@@ -113,7 +114,8 @@ void check_rows(const program_case& p, const std::vector<same_file_row>& rows) {
         answer(run, p.later_answers);
         finish(run, 60);
         EXPECT_EQ(run.exit_status, 1) << run.errors;
-        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.errors, std::string(p.name) + ": " + p.input_entry +
+                                  ": the input and the output are one file\n");
         EXPECT_TRUE(run.screen.ends_with(row.screen_end)) << visible_bytes(run.screen);
         // Nothing emptied, written or made: the input holds its bytes, the folder what it held.
         EXPECT_EQ(read_file(input), input_bytes);
@@ -125,7 +127,7 @@ const std::string tri2brush_conversion = "Output MAP file: ROOM.MAP\r\n" + diffe
 const std::string tri2brush_dialogue = " Input RAW file: room\r\n" + differ;
 
 TEST(same_file, tri2brush_refuses_an_output_that_is_its_input) {
-    const program_case tri2brush{tri2brush_program, "room.raw", "room\n", "n\nn\n"};
+    const program_case tri2brush{tri2brush_program, "tri2brush", "room.raw", "room\n", "n\nn\n"};
     check_rows(
         tri2brush,
         {
@@ -151,7 +153,7 @@ TEST(same_file, tri2brush_refuses_an_output_that_is_its_input) {
 }
 
 TEST(same_file, brush2tri_refuses_an_output_that_is_its_input) {
-    const program_case brush2tri{brush2tri_program, "level.map", "level\n", ""};
+    const program_case brush2tri{brush2tri_program, "brush2tri", "level.map", "level\n", ""};
     const std::string conversion = "Output RAW file: LEVEL.RAW\r\n" + differ;
     const std::string dialogue = " Input MAP file: level\r\n" + differ;
     check_rows(
@@ -175,8 +177,35 @@ TEST(same_file, a_link_to_a_descriptor_not_open_cannot_be_created) {
     run_result run = run_program(tri2brush_program, {dir.path, "room\nn\nn\n"});
     EXPECT_EQ(run.exit_status, 232);
     EXPECT_EQ(run.errors,
-              error_stop(-24, "tri2brush: cannot create ROOM.MAP: No such file or directory"));
+              error_stop(-24, "tri2brush: cannot create room.map: No such file or directory"));
     EXPECT_EQ(read_file(dir.file("room.raw")), input_bytes);
+}
+
+// Inside an overlay, a file of the lower layer has one device and inode seen through the
+// overlay and others through the lower layer's own path: an output that is a link to the lower
+// layer's copy of the input reaches the input's bytes all the same, and is refused.
+TEST(same_file, an_output_in_the_lower_layer_of_an_overlay_is_refused) {
+    temp_dir dir;
+    for (const char* folder : {"lower", "upper", "work", "merged"})
+        fs::create_directory(dir.file(folder));
+    const std::string input_bytes = "Floor\r\n1 2 3 4 5 6 7 8 9\r\n";
+    write_file(dir.file("lower/room.raw"), input_bytes);
+    fs::create_symlink(dir.file("lower/room.raw"), dir.file("lower/room.map"));
+    // The mount lives in a mount namespace of the run's own; 77 when the machine allows none.
+    std::string script = "mount -t overlay overlay -o lowerdir=" + dir.file("lower") +
+                         ",upperdir=" + dir.file("upper") + ",workdir=" + dir.file("work") + " " +
+                         dir.file("merged") + " 2>/dev/null || exit 77; cd " + dir.file("merged") +
+                         " && exec " + tri2brush_program + " room n n";
+    run_options options{dir.path, ""};
+    options.arguments = {"-m", "/bin/sh", "-c", script};
+    run_result run = run_program("/usr/bin/unshare", options);
+    if (run.exit_status == 77 || (run.exit_status == 1 && run.errors.find("unshare") == 0))
+        GTEST_SKIP() << "this machine allows no overlay in a mount namespace: " << run.errors;
+    EXPECT_EQ(run.exit_status, 1) << run.errors;
+    EXPECT_EQ(run.errors, "tri2brush: room.raw: the input and the output are one file\n");
+    EXPECT_TRUE(run.screen.ends_with("Output MAP file: ROOM.MAP\r\n" + differ))
+        << visible_bytes(run.screen);
+    EXPECT_EQ(read_file(dir.file("lower/room.raw")), input_bytes);
 }
 
 } // namespace

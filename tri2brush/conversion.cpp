@@ -2,6 +2,7 @@
 
 #include "channels.hpp"
 #include "console.hpp"
+#include "conversion_files.hpp"
 #include "map_writer.hpp"
 #include "program_state.hpp"
 #include "progress.hpp"
@@ -11,21 +12,10 @@
 #include <string_view>
 
 run_end run_conversion() {
-    open_input(input_channel, input_name);
-    // An empty input is refused before the output is touched, so an old MAP file survives.
-    if (file_length(input_channel) == 0) {
-        print_line(screen, "\xFE This file is empty!");
-        close_all();
+    // An empty input is refused before the output is touched, so an old output file survives;
+    // the output is emptied only once it is known not to be the input.
+    if (!open_conversion_files(input_channel, input_path, output_channel, output_letters))
         return run_end::refused;
-    }
-    // The names were compared in the dialogue, but a link may reach the input only now (a name
-    // of the open descriptor) or may have been made while a question waited: the open file is
-    // what counts, and it is left as it was.
-    if (!open_output(output_channel, output_name)) {
-        print_line(screen, "\xFE Filenames must differ.");
-        close_all();
-        return run_end::refused;
-    }
     write_header();
     print_line(screen, "Converting...");
     progress_start(input_channel);

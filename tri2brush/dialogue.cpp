@@ -1,6 +1,7 @@
 #include "dialogue.hpp"
 
 #include "console.hpp"
+#include "conversion_files.hpp"
 #include "program_state.hpp"
 #include "strings.hpp"
 
@@ -16,23 +17,18 @@ bool answered_yes() {
 
 dialogue_end run_dialogue() {
     print_text(screen, " Input RAW file: ");
-    input_name = trim_spaces(upper_case(input_file_answer()));
-    if (input_name.empty()) return dialogue_end::quit;
+    // The file is looked for as the user spelled the name; the screen shows it in capitals.
+    std::string typed = trim_spaces(input_file_answer());
+    if (typed.empty()) return dialogue_end::quit;
 
     // ".RAW" is added only when the name as typed finds no file and the longer one does.
-    if (!file_exists(input_name) && file_exists(concat(input_name, ".RAW")))
-        input_name = concat(input_name, ".RAW");
-    if (!file_exists(input_name)) {
-        print_line(screen, "\xFE No input file.");
-        return dialogue_end::refused;
-    }
-
-    output_name = output_file_name(input_name, "MAP");
-    // Two names may also reach one file through a link; converting would destroy the input.
-    if (input_name == output_name || same_file(input_name, output_name)) {
-        print_line(screen, "\xFE Filenames must differ.");
-        return dialogue_end::refused;
-    }
+    conversion_file input = find_input_file(typed, ".RAW");
+    if (input.refused) return dialogue_end::refused;
+    conversion_file output = choose_output_file(input, output_letters);
+    if (output.refused) return dialogue_end::refused;
+    input_name = input.name;
+    input_path = input.path;
+    output_name = output.name;
 
     print_text(screen, "Make even? ");
     if (answered_yes()) make_even = true;

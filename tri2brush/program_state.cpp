@@ -1,6 +1,7 @@
 #include "program_state.hpp"
 
 std::string input_name;
+std::string input_path;
 std::string output_name;
 bool make_even = false;
 bool keep_decimals = false;

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The RAW file is read on channel 1, the MAP file written on channel 2.
 inline constexpr int input_channel = 1;
 inline constexpr int output_channel = 2;
+// The letters of the output file's extension, which replace the input's.
+inline constexpr std::string_view output_letters = "MAP";
 
 extern std::string input_name;   // the RAW file, upper case, with ".RAW" when that was defaulted
+extern std::string input_path;   // where the RAW file is on disk, UTF-8
 extern std::string output_name;  // the MAP file derived from input_name
 extern bool make_even;           // coordinates rounded, then odd ones moved one step toward zero
 extern bool keep_decimals;       // coordinates written as read, unrounded

@@ -20,6 +20,20 @@ std::string cp437_name_utf8(std::string_view bytes);
 std::string utf8_to_cp437(std::string_view utf8);
 // True when the UTF-8 text holds only characters that code page 437 has (so a name can match).
 bool utf8_fits_cp437(std::string_view utf8);
+// Text the user gave, UTF-8 or not, made fit to show on one line of a message: its characters as
+// they are, but the control characters as the pictures of code page 437, and the bytes that are
+// not UTF-8, and the C1 controls (which some terminals obey), as the code page 437 characters of
+// their bytes. Nothing in it can move the cursor, end the line or start an escape sequence.
+std::string given_text_utf8(std::string_view given);
+// How the characters of a line given as an answer (UTF-8, and bytes that are not UTF-8 taken as
+// they are) fit code page 437: all of them, one the code page lacks, or one that becomes CR or LF.
+enum class answer_fit { fits, lacking, line_break };
+struct answer_check {
+    answer_fit fit;
+    std::size_t length; // the bytes of code page 437 the line becomes, counted up to a misfit
+    std::string misfit; // the character that does not fit, as it was given
+};
+answer_check check_answer_text(std::string_view given);
 
 // The UTF-8 decoder behind the two above, for text that comes a byte at a time (the keyboard, a
 // piped answer): the length of the character that the byte begins, 1 for ASCII, 2 to 4 for a

@@ -19,8 +19,11 @@ bool is_ordinary_file(const std::string& path);
 // for any run of characters and ? for one, ignoring case as names are found.
 bool pattern_finds_file(const std::string& folder, std::string_view pattern);
 
-// Looks each component of name up in its folder: an entry with the very bytes wins, else the
-// first entry in byte order that is equal after upper_case. "", "." and ".." stay as they are.
+// Finds the file a name gives: the name as given, in capitals or in small letters when one of
+// these is there; else each component looked up in its folder, an entry with the very bytes
+// winning, then the one in capitals, then the first in byte order that is equal after
+// upper_case. "", "." and ".." stay as they are. A folder is read at most once a run (unless it
+// changes), and not at all while the names asked for are there as spelled.
 resolved_name resolve_name(std::string_view name);
 
 // The index of the dot that begins the extension of name: the first "." of its last component
@@ -28,8 +31,16 @@ resolved_name resolve_name(std::string_view name);
 // name and in the path it was found at.
 std::size_t extension_dot(std::string_view name);
 
-// The path of a new output file named after an open input: when output_name is the input's
-// first part (up to its extension's dot, or all of it) followed by appended letters, the input's
-// found spelling of that part and the letters in the found input's case; else "".
-std::string path_after_input(std::string_view output_name, std::string_view input_name,
-                             std::string_view input_path);
+// The text with the capitals that upper_case makes turned back into their small letters.
+std::string lower_case(std::string_view text);
+// True when the name, spelled exactly so, is an ordinary file; no folder is read.
+bool names_ordinary_file(std::string_view name);
+// The letters (code page 437) in small letters when the text has a small letter and no capital,
+// else in capitals: the case a file's letters take after a text they follow.
+std::string in_the_case_of(std::string_view letters, std::string_view text);
+// The path of the output file beside an input found at input_path (UTF-8): in the same folder,
+// the input's first part (up to and including its extension's dot, or all of it and a dot) as
+// it is spelled there, then the letters in the case of the input's text after that dot (or of
+// its whole file name). When that file is not there but one of the name in another case is, that
+// one: the one whose first part is spelled as the input's, else the first in byte order.
+std::string output_path_beside(const std::string& input_path, std::string_view letters);

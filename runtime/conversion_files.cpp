@@ -1,0 +1,99 @@
+#include "conversion_files.hpp"
+
+#include "channel_paths.hpp"
+#include "channels.hpp"
+#include "console.hpp"
+#include "cp437.hpp"
+#include "file_names.hpp"
+#include "strings.hpp"
+
+#include <sys/stat.h>
+
+namespace {
+
+enum class refusal { no_input_file, same_file, empty_file };
+
+// Shows the refusal's screen line, then names the file (code page 437) and the reason on
+// standard error, so that a script that hides the screen still hears why nothing was converted.
+void refuse(refusal why, std::string_view file) {
+    switch (why) {
+    case refusal::no_input_file:
+        print_line(screen, "\xFE No input file.");
+        print_cause_line(std::string(file) + ": no such file");
+        break;
+    case refusal::same_file:
+        print_line(screen, "\xFE Filenames must differ.");
+        print_cause_line(std::string(file) + ": the input and the output are one file");
+        break;
+    case refusal::empty_file:
+        print_line(screen, "\xFE This file is empty!");
+        print_cause_line(std::string(file) + ": the file is empty");
+        break;
+    }
+}
+
+bool has_wildcard(std::string_view name) {
+    std::size_t slash = name.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    return last.find_first_of("*?") != std::string_view::npos;
+}
+
+// True when both paths reach one existing file.
+bool one_file(const std::string& a, const std::string& b) {
+    struct stat info_a, info_b;
+    if (stat(a.c_str(), &info_a) != 0 || stat(b.c_str(), &info_b) != 0) return false;
+    return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
+}
+
+conversion_file found(std::string_view name, std::string path) {
+    return {false, upper_case(name), std::move(path)};
+}
+
+} // namespace
+
+conversion_file find_input_file(std::string_view typed, std::string_view extension) {
+    // The extension is added in the case of the name typed: "room" looks for "room.raw" first.
+    const std::string names[] = {std::string(typed),
+                                 std::string(typed) + in_the_case_of(extension, typed)};
+    for (const std::string& name : names) {
+        if (has_wildcard(name)) continue;
+        for (const std::string& spelling : {name, upper_case(name), lower_case(name)}) {
+            if (names_ordinary_file(spelling)) return found(name, cp437_name_utf8(spelling));
+        }
+    }
+    for (const std::string& name : names) {
+        if (!file_exists(name)) continue;
+        // A name that matches only through a wildcard is kept as given: opening it fails, as
+        // opening never expands wildcards.
+        return found(name, has_wildcard(name) ? cp437_name_utf8(name) : resolve_name(name).path);
+    }
+    refuse(refusal::no_input_file, typed);
+    return {true, upper_case(typed), std::string()};
+}
+
+conversion_file choose_output_file(const conversion_file& input, std::string_view letters) {
+    conversion_file output{false, output_file_name(input.name, letters),
+                           output_path_beside(input.path, letters)};
+    if (output.name == input.name || output.path == input.path ||
+        one_file(input.path, output.path)) {
+        refuse(refusal::same_file, utf8_to_cp437(input.path));
+        output.refused = true;
+    }
+    return output;
+}
+
+bool open_conversion_files(int input_channel, const std::string& input_path, int output_channel,
+                           std::string_view letters) {
+    open_input_path(input_channel, input_path);
+    if (file_length(input_channel) == 0) {
+        refuse(refusal::empty_file, utf8_to_cp437(input_path));
+        close_all();
+        return false;
+    }
+    if (!open_output_path(output_channel, output_path_beside(input_path, letters))) {
+        refuse(refusal::same_file, utf8_to_cp437(input_path));
+        close_all();
+        return false;
+    }
+    return true;
+}

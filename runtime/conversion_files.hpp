@@ -1,0 +1,36 @@
+// The two files of a conversion: the input file that a typed name finds, the output file beside
+// it, and opening both. Every refusal is shown from here, and nothing else decides which file is
+// emptied: the output is chosen by name while the dialogue runs (so that equal names are refused
+// before any other question), and opened, checked against the open input and only then emptied
+// once the input is open and not empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A file as a conversion has it.
+struct conversion_file {
+    bool refused;     // a refusal was shown: there is no file to go on with
+    std::string name; // as the screen shows it: code page 437, in capitals
+    std::string path; // where it lies, or will lie, on disk (UTF-8)
+};
+
+// The input file of a typed name, trimmed and as the user spelled it: the name, or, when it
+// names no ordinary file and the name with extension (".RAW") does, that one. The names are
+// first asked for as typed, in capitals and in small letters, which reads no folder; then
+// whatever their case, as file_exists finds them. Refused, with " No input file." on the screen
+// and the name on standard error, when neither finds a file.
+conversion_file find_input_file(std::string_view typed, std::string_view extension);
+// The output file beside the input: named as the input with letters ("MAP") for its extension,
+// and on disk as output_path_beside spells it. Refused, with " Filenames must differ." on the
+// screen and the input named on standard error, when the two names are equal or reach one file.
+conversion_file choose_output_file(const conversion_file& input, std::string_view letters);
+// Opens the input found at input_path on input_channel, then the output beside it on
+// output_channel, its path made anew by output_path_beside with the letters, so that a file of
+// its name in another case made since the dialogue is the one rewritten. Refused, with every
+// channel closed and the output left as it was, when the input is empty (" This file is
+// empty!") or when the output opened is a file open already: the input reached through a link
+// made since the dialogue, or through another layer of an overlay (" Filenames must differ.");
+// false then.
+bool open_conversion_files(int input_channel, const std::string& input_path, int output_channel,
+                           std::string_view letters);
