@@ -61,13 +61,15 @@ bool write_all(int fd, std::string_view text) {
 
 // A given text in quotes, fit to show; a long one is shown by its first characters.
 std::string quoted(std::string_view given) {
-    constexpr std::size_t shown = 64;
-    std::string_view part = given;
-    if (part.size() > shown) {
-        std::size_t end = shown;
-        while (end > 0 && is_utf8_continuation(static_cast<unsigned char>(given[end]))) --end;
-        part = given.substr(0, end);
+    constexpr std::size_t shown = 64; // characters
+    std::size_t end = 0, characters = 0;
+    while (end < given.size() && characters < shown) {
+        ++characters;
+        ++end;
+        while (end < given.size() && is_utf8_continuation(static_cast<unsigned char>(given[end])))
+            ++end;
     }
+    std::string_view part = given.substr(0, end);
     return "'" + given_text_utf8(part) + (part.size() < given.size() ? "...'" : "'");
 }
 

@@ -366,7 +366,7 @@ void open_input(int channel, std::string_view name) {
 bool open_output(int channel, std::string_view name) {
     // The name is taken as it is spelled: which file is emptied is settled before, by the
     // output's choice beside the input (conversion_files.hpp).
-    return open_channel_path(channel, can_be_path(name) ? cp437_name_utf8(name) : "", false);
+    return open_channel_path(channel, cp437_name_utf8(name), false);
 }
 
 void open_input_path(int channel, const std::string& path) {

@@ -46,8 +46,16 @@ struct dialogue_row {
     std::string screen;                                     // after the prompt and the echo
     std::vector<std::pair<std::string, std::string>> made;  // files written by the run
     int exit_status;                                        // 1 for a refusal
-    const char* start = ""; // the folder under the test's folder where the program starts
+    const char* start = "";  // the folder under the test's folder where the program starts
+    std::string errors = ""; // standard error: a refusal names its file and the reason
 };
+
+std::string one_file(const std::string& input) {
+    return "brush2tri: " + input + ": the input and the output are one file\n";
+}
+std::string no_such(const std::string& typed) {
+    return "brush2tri: " + typed + ": no such file\n";
+}
 
 const std::string differ = crlf_lines({square + " Filenames must differ."});
 const std::string no_input = crlf_lines({square + " No input file."});
@@ -74,14 +82,24 @@ const dialogue_row dialogue_rows[] = {
      accepted("LEVEL.RAW"),
      {{"LEVEL.RAW", raw_a}},
      0},
-    {"LEVEL.RAW is refused", {{"LEVEL.RAW", map_a}}, {}, "LEVEL.RAW", differ, {}, 1},
+    {"LEVEL.RAW is refused",
+     {{"LEVEL.RAW", map_a}},
+     {},
+     "LEVEL.RAW",
+     differ,
+     {},
+     1,
+     "",
+     one_file("LEVEL.RAW")},
     {"level.raw in lower case is refused too",
      {{"level.raw", map_a}},
      {},
      "level.raw",
      differ,
      {},
-     1},
+     1,
+     "",
+     one_file("level.raw")},
     {"LEVEL.TXT is accepted: the extension is not tested",
      {{"LEVEL.TXT", map_a}},
      {},
@@ -205,15 +223,25 @@ const dialogue_row dialogue_rows[] = {
      0},
     {"an empty answer ends silently", {{"LEVEL.MAP", map_a}}, {}, "", "", {}, 0},
     {"an answer of spaces ends silently", {{"LEVEL.MAP", map_a}}, {}, "    ", "", {}, 0},
-    {"no input file", {{"LEVEL.MAP", map_a}}, {}, "NOPE", no_input, {}, 1},
-    {"a folder is no input file", {{"LEVEL.MAP/x", map_a}}, {}, "LEVEL", no_input, {}, 1},
+    {"no input file", {{"LEVEL.MAP", map_a}}, {}, "NOPE", no_input, {}, 1, "", no_such("NOPE")},
+    {"a folder is no input file",
+     {{"LEVEL.MAP/x", map_a}},
+     {},
+     "LEVEL",
+     no_input,
+     {},
+     1,
+     "",
+     no_such("LEVEL")},
     {"a RAW name that is a link to the MAP file is refused",
      {{"LEVEL.MAP", map_a}},
      {{"LEVEL.RAW", "LEVEL.MAP"}},
      "LEVEL",
      differ,
      {},
-     1},
+     1,
+     "",
+     one_file("LEVEL.MAP")},
 };
 
 TEST(brush2tri_dialogue, table_of_answers_and_files) {
@@ -232,7 +260,7 @@ TEST(brush2tri_dialogue, table_of_answers_and_files) {
         run_result got = run_program(brush2tri_program, {dir.file(row.start), row.typed + "\n"});
         EXPECT_EQ(got.screen, " Input MAP file: " + row.typed + "\r\n" + row.screen) << row.what;
         EXPECT_EQ(got.exit_status, row.exit_status) << row.what;
-        EXPECT_EQ(got.errors, "") << row.what;
+        EXPECT_EQ(got.errors, row.errors) << row.what;
         // The whole folder: every file as it was but the one written, and no other made.
         EXPECT_EQ(folder_listing(dir.path), expected) << row.what;
     }

@@ -56,7 +56,7 @@ TEST(brush2tri_terminal, an_error_stop_ends_its_lines) {
         "Output RAW file: ROOM.RAW",
         "Converting...",
         "VORTALINE Runtime Error  062",
-        "brush2tri: ROOM.MAP: read past its end after a \"{\" on its last line",
+        "brush2tri: room.map: read past its end after a \"{\" on its last line",
         "status=62",
         "modes kept"};
     ASSERT_GE(rows.size(), expected.size());
@@ -69,8 +69,9 @@ TEST(brush2tri_terminal, a_refusal_shows_the_square) {
     temp_dir dir;
     write_file(dir.file("level.raw"), "Floor\r\n");
     std::vector<std::string> rows = typed_run(dir.path, "level.raw");
-    std::vector<std::string> expected = {" Input MAP file: level.raw",
-                                         "\u25A0 Filenames must differ.", "status=1"};
+    std::vector<std::string> expected = {
+        " Input MAP file: level.raw", "\u25A0 Filenames must differ.",
+        "brush2tri: level.raw: the input and the output are one file", "status=1"};
     ASSERT_GE(rows.size(), expected.size());
     rows.resize(expected.size());
     EXPECT_EQ(rows, expected);

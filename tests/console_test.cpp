@@ -139,63 +139,22 @@ struct pipe_case {
 };
 
 TEST(AnswersFromAPipe, LinesAsTyped) {
-    const std::string x300(300, 'x'), x255(255, 'x');
-    std::string e_acute300, square400, euro400;
-    for (int i = 0; i < 300; ++i) e_acute300 += "\xC3\xA9";
-    for (int i = 0; i < 400; ++i) square400 += "\xE2\x96\xA0";
-    for (int i = 0; i < 400; ++i) euro400 += "\xE2\x82\xAC";
-    // 1023 bytes, so that the CR after them is the 1024th.
-    std::string euro341 = euro400.substr(0, 341 * 3);
+    const std::string x255(255, 'x');
+    std::string e_acute255;
+    for (int i = 0; i < 255; ++i) e_acute255 += "\xC3\xA9";
     const pipe_case cases[] = {
         {"LF ends a line", "room\nn\n", {"room", "n"}, "room\r\nn\r\n"},
         {"CR LF ends a line", "room\r\nn\r\n", {"room", "n"}, "room\r\nn\r\n"},
-        {"a lone CR stays", "a\rb\n", {"a\rb"}, "a\rb\r\n"},
-        {"one CR is dropped", "a\r\r\n", {"a\r"}, "a\r\r\n"},
-        {"cut to 255 bytes", x300 + "\ny\n", {x255, "y"}, x255 + "\r\ny\r\n"},
         {"255 bytes stay", x255 + "\n", {x255}, x255 + "\r\n"},
         {"UTF-8 letters",
          "\xC3\x87\xE2\x96\xA0\xC3\xA9\n",
          {"\x80\xFE\x82"},
          "\xC3\x87\xE2\x96\xA0\xC3\xA9\r\n"},
-        {"a character the code page lacks",
-         "a\xE2\x82\xAC"
-         "b\n",
-         {"ab"},
-         "ab\r\n"},
         {"bytes that are not UTF-8", "\xFF\xE9x\n", {"\xFF\xE9x"}, "\xC2\xA0\xCE\x98x\r\n"},
-        {"the cut counts code page bytes",
-         e_acute300 + "\n",
+        {"the length counts code page bytes",
+         e_acute255 + "\n",
          {std::string(255, '\x82')},
-         [] {
-             std::string s;
-             for (int i = 0; i < 255; ++i) s += "\xC3\xA9";
-             return s + "\r\n";
-         }()},
-        {"long UTF-8 lines are read in pieces",
-         "a" + square400 + "\n",
-         {"a" + std::string(254, '\xFE')},
-         [] {
-             std::string s = "a";
-             for (int i = 0; i < 254; ++i) s += "\xE2\x96\xA0";
-             return s + "\r\n";
-         }()},
-        {"dropped characters do not count", euro400 + "ok\n", {"ok"}, "ok\r\n"},
-        {"a CR after a long run of dropped characters", euro341 + "\r\n", {""}, "\r\n"},
-        {"a letter across the 1024th byte",
-         euro341 + "\xC3\x87"
-                   "b\n",
-         {"\x80"
-          "b"},
-         "\xC3\x87"
-         "b\r\n"},
-        {"a letter that ends at the 1024th byte",
-         "a" + euro341 +
-             "\xC3\x87"
-             "b\n",
-         {"a\x80"
-          "b"},
-         "a\xC3\x87"
-         "b\r\n"},
+         e_acute255 + "\r\n"},
         {"control bytes are shown as pictures",
          "a\x1B\t\x01\n",
          {"a\x1B\t\x01"},
@@ -211,6 +170,53 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
         EXPECT_EQ(run.exit_status, 0) << c.what;
         EXPECT_EQ(run.errors, reports(c.answers)) << c.what;
         EXPECT_EQ(visible_bytes(run.screen), visible_bytes(c.screen)) << c.what;
+    }
+}
+
+// A piped line that would lose a character, or be cut, or hold a line break once made code page
+// 437, is never taken for another answer: the program ends with a usage error that shows it.
+TEST(AnswersFromAPipe, LinesThatCannotBeTakenWholeAreUsageErrors) {
+    std::string e_acute300, square400, euro3;
+    for (int i = 0; i < 300; ++i) e_acute300 += "\xC3\xA9";
+    for (int i = 0; i < 400; ++i) square400 += "\xE2\x96\xA0";
+    for (int i = 0; i < 3; ++i) euro3 += "\xE2\x82\xAC";
+    std::string square64;
+    for (int i = 0; i < 63; ++i) square64 += "\xE2\x96\xA0";
+    const struct {
+        const char* what;
+        std::string input;
+        std::string words;
+    } cases[] = {
+        {"a lone CR", "a\rb\n", "the answer 'a\u266Ab' holds a line break"},
+        {"a CR before the one that is dropped", "a\r\r\n",
+         "the answer 'a\u266A' holds a line break"},
+        {"300 bytes", std::string(300, 'x') + "\n",
+         "the answer '" + std::string(64, 'x') +
+             "...' has 300 characters; an answer has at most 255"},
+        {"300 letters of two bytes", e_acute300 + "\n",
+         "the answer '" + e_acute300.substr(0, 128) +
+             "...' has 300 characters; an answer has at most 255"},
+        {"401 letters", "a" + square400 + "\n",
+         "the answer 'a" + square64 + "...' has 401 characters; an answer has at most 255"},
+        {"a character the code page lacks",
+         "a\xE2\x82\xAC"
+         "b\n",
+         "the answer 'a\u20ACb' holds a character that code page 437 lacks: '\u20AC'"},
+        {"only characters the code page lacks", euro3 + "\r\n",
+         "the answer '" + euro3 + "' holds a character that code page 437 lacks: '\u20AC'"},
+        {"a note, the picture of CR", "a\u266A\n",
+         "the answer 'a\u266A' holds a character that would become a line break: '\u266A'"},
+        {"a line without end", std::string(70000, 'y'),
+         "the answer '" + std::string(64, 'y') +
+             "...' has more than 65536 characters; an answer has at most 255"},
+    };
+    for (const auto& c : cases) {
+        run_result run = run_driver({"answer", "answer"}, c.input + "next\n");
+        EXPECT_EQ(run.exit_status, 2) << c.what;
+        EXPECT_EQ(visible_bytes(run.errors),
+                  visible_bytes("program: " + c.words + "\nTry 'program --help'.\n"))
+            << c.what;
+        EXPECT_EQ(run.screen, "") << c.what;
     }
 }
 

@@ -125,18 +125,19 @@ std::string converted(const std::string& raw) {
 }
 
 TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
+    const std::string empty_refusal = "tri2brush: room.raw: the file is empty\n";
     const change_case cases[] = {
         {"removed", change::remove, 232,
-         error_stop(-24, "tri2brush: cannot open ROOM.RAW: No such file or directory"),
+         error_stop(-24, "tri2brush: cannot open room.raw: No such file or directory"),
          "Output MAP file: ROOM.MAP\r\n", false},
-        {"emptied", change::empty, 1, "", file_is_empty, false},
+        {"emptied", change::empty, 1, empty_refusal, file_is_empty, false},
         // Its last line now ends without a line end, and is converted as it stands.
         {"cut inside a line", change::cut, 0, "", "Converting...\r\n", true},
         {"replaced by a folder", change::folder, 232,
-         error_stop(-24, "tri2brush: cannot open ROOM.RAW: Is a directory"),
+         error_stop(-24, "tri2brush: cannot open room.raw: Is a directory"),
          "Output MAP file: ROOM.MAP\r\n", false},
-        {"replaced by a FIFO", change::fifo, 1, "", file_is_empty, false},
-        {"replaced by /dev/zero", change::endless, 1, "", file_is_empty, false},
+        {"replaced by a FIFO", change::fifo, 1, empty_refusal, file_is_empty, false},
+        {"replaced by /dev/zero", change::endless, 1, empty_refusal, file_is_empty, false},
     };
     std::string original = raw_sample();
     for (const change_case& c : cases) {

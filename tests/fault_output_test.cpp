@@ -23,9 +23,7 @@ struct conversion {
     const char* input_name;
     const char* answers;
     const char* output_name;
-    const char* name;        // the program's name, which begins the cause line of a stop
-    const char* shown_input; // the names as the program has them, in capitals
-    const char* shown_output;
+    const char* name;      // the program's name, which begins the cause line of a stop
     const char* stop_line; // a last line on which the conversion stops with stop_number
     int stop_number;
 };
@@ -36,18 +34,16 @@ std::vector<conversion> conversions() {
     return {
         {"tri2brush", tri2brush_program, std::string(corpus_dir) + "/raw/povlab_KNIGHT.RAW",
          "floor\n0 0 0 64 0 0 64 64 0\n", "knight.raw", "knight.raw\nn\nn\n", "knight.map",
-         "tri2brush", "KNIGHT.RAW", "KNIGHT.MAP", "1 2 1E999 4 5 6 7 8 9\n", 2},
+         "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
         // Lines of whole numbers, which the plane writer makes in the channel's buffer.
         {"tri2brush, whole numbers", tri2brush_program,
          std::string(fixture_dir) + "/tri2brush/WHOLE.RAW", "floor\n0 0 0 64 0 0 64 64 0\n",
-         "whole.raw", "whole.raw\nn\nn\n", "whole.map", "tri2brush", "WHOLE.RAW", "WHOLE.MAP",
-         "1 2 1E999 4 5 6 7 8 9\n", 2},
+         "whole.raw", "whole.raw\nn\nn\n", "whole.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
         {"brush2tri", brush2tri_program,
          std::string(corpus_dir) + "/map/hl_valve220_hl_currents.map",
          "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1 "
          "1\n}\n}\n",
-         "currents.map", "currents.map\n", "currents.raw", "brush2tri", "CURRENTS.MAP",
-         "CURRENTS.RAW", "{\n", 62},
+         "currents.map", "currents.map\n", "currents.raw", "brush2tri", "{\n", 62},
     };
 }
 
@@ -92,9 +88,8 @@ TEST(FullDisk, StopsWithError28AndLeavesTheDeviceAlone) {
             ASSERT_EQ(symlink("/dev/full", folder.file(c.output_name).c_str()), 0);
             run_result run = run_program(c.program, {folder.path, c.answers});
             EXPECT_EQ(run.exit_status, 228) << c.what << ", " << input.size() << " bytes";
-            EXPECT_EQ(run.errors,
-                      error_stop(-28, cause(c, std::string("writing ") + c.shown_output +
-                                                   ": No space left on device")))
+            EXPECT_EQ(run.errors, error_stop(-28, cause(c, std::string("writing ") + c.output_name +
+                                                               ": No space left on device")))
                 << c.what;
             EXPECT_EQ(link_target(folder.file(c.output_name)), "/dev/full") << c.what;
             EXPECT_EQ(read_file(folder.file(c.input_name)), input) << c.what;
@@ -122,8 +117,8 @@ TEST(FileSizeLimit, StopsWithError28AfterWritingUpToTheLimit) {
                                   ? "File too large"
                                   : "the file system took only part of a block (the disk is full "
                                     "or the file size limit is reached)";
-            EXPECT_EQ(run.errors, error_stop(-28, cause(c, std::string("writing ") +
-                                                               c.shown_output + ": " + why)))
+            EXPECT_EQ(run.errors, error_stop(-28, cause(c, std::string("writing ") + c.output_name +
+                                                               ": " + why)))
                 << c.what << ", limit " << limit;
             std::string written = read_file(folder.file(c.output_name));
             EXPECT_EQ(written.size(), static_cast<std::size_t>(limit)) << c.what;
@@ -144,7 +139,7 @@ TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
             run_result run = run_program(c.program, {folder.path, c.answers});
             EXPECT_EQ(run.exit_status, 232) << c.what;
             EXPECT_EQ(run.errors,
-                      error_stop(-24, cause(c, std::string("cannot create ") + c.shown_output +
+                      error_stop(-24, cause(c, std::string("cannot create ") + c.output_name +
                                                    ": No such file or directory")))
                 << c.what;
             EXPECT_FALSE(path_exists(folder.file("missing"))) << c.what;
@@ -158,11 +153,50 @@ TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
             write_file(folder.file(c.output_name) + "/kept", "kept");
             run_result run = run_program(c.program, {folder.path, c.answers});
             EXPECT_EQ(run.exit_status, 232) << c.what;
-            EXPECT_EQ(run.errors,
-                      error_stop(-24, cause(c, std::string("cannot create ") + c.shown_output +
-                                                   ": Is a directory")))
+            EXPECT_EQ(run.errors, error_stop(-24, cause(c, std::string("cannot create ") +
+                                                               c.output_name + ": Is a directory")))
                 << c.what;
             EXPECT_EQ(read_file(folder.file(c.output_name) + "/kept"), "kept") << c.what;
+        }
+    }
+}
+
+// A FIFO in the place of the output: with nothing reading it the program stops at once, for
+// waiting would hold it for good (Ctrl+C does not stop it); with a reader the conversion goes
+// through it as into a file.
+TEST(OutputFifo, WithoutAReaderStopsAtOnceAndWithOneIsWritten) {
+    for (const conversion& c : conversions()) {
+        std::string input = read_file(c.input_file);
+        std::string complete = complete_output(c, input);
+        {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), input);
+            ASSERT_EQ(mkfifo(folder.file(c.output_name).c_str(), 0644), 0);
+            run_options options{folder.path, c.answers};
+            options.timeout_seconds = 30;
+            run_result run = run_program(c.program, options);
+            EXPECT_FALSE(run.timed_out) << c.what;
+            EXPECT_EQ(run.exit_status, 232) << c.what;
+            EXPECT_EQ(run.errors,
+                      error_stop(-24, cause(c, std::string("cannot open ") + c.output_name +
+                                                   ": nothing is reading it (a FIFO without a "
+                                                   "reader)")))
+                << c.what;
+            EXPECT_EQ(read_file(folder.file(c.input_name)), input) << c.what;
+        }
+        {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), input);
+            ASSERT_EQ(mkfifo(folder.file(c.output_name).c_str(), 0644), 0);
+            // The reader copies what comes through the FIFO into a file.
+            std::string script = std::string("cat ") + c.output_name + " > copied & " + c.program +
+                                 " < answers; status=$?; wait; exit $status";
+            write_file(folder.file("answers"), c.answers);
+            run_options options{folder.path, ""};
+            options.arguments = {"-c", script};
+            run_result run = run_program("/bin/sh", options);
+            EXPECT_EQ(run.exit_status, 0) << c.what << ": " << run.errors;
+            EXPECT_EQ(read_file(folder.file("copied")), complete) << c.what;
         }
     }
 }

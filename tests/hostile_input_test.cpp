@@ -68,12 +68,6 @@ bool starts_with(std::string_view text, std::string_view start) {
 
 std::size_t count(std::string_view text, std::string_view part);
 
-// An ASCII name as the programs have it.
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Runs the input and checks how it ended: in time, with one of the allowed statuses and its
 // message and cause line, and, after a stop at the last line, with an output that the same
 // input with its lines ended continues. Gives the result for further checks.
@@ -92,7 +86,7 @@ conversion_result check_run(const converter& c, const std::string& what, const s
     } else {
         // The message, then one line that names the program and the input.
         int number = run.exit_status > 127 ? run.exit_status - 256 : run.exit_status;
-        std::string start = error_message(number) + "\n" + c.name + ": " + upper(c.input_name);
+        std::string start = error_message(number) + "\n" + c.name + ": " + c.input_name;
         EXPECT_TRUE(starts_with(run.errors, start)) << label << ": " << run.errors;
         EXPECT_EQ(count(run.errors, "\n"), 2u) << label << ": " << run.errors;
         EXPECT_TRUE(run.errors.ends_with("\n")) << label;

@@ -16,6 +16,8 @@
 namespace {
 
 const std::string no_input_file = "\xE2\x96\xA0 No input file.\r\n";
+// The prompt's line ended by a usage error about a piped answer.
+const std::string usage_screen = " file: \r\n";
 const std::string raw_text = "floor\n0 0 0 64 0 0 64 64 0\n";
 const std::string map_text =
     "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) t\n}\n}\n";
@@ -121,9 +123,10 @@ TEST(HostileNames, WildcardsDotsAndLetters) {
          "\xC3\xA7\xC3\xA9.map\n", "", 0, converting, "\xC3\x87\xC3\x89.RAW"},
         {"a letter without a capital", tri2brush_program, "\xC3\xA0.raw", "\xC3\xA0.raw\nn\nn\n",
          "", 0, converting, "\xC3\xA0.map"},
-        // A character the code page lacks is dropped from the typed line: the name is ".RAW".
-        {"a character the code page lacks", tri2brush_program, "\xE2\x82\xAC.raw",
-         "\xE2\x82\xAC.raw\n", "", 1, no_input_file, ""},
+        // A character the code page lacks would be dropped, and another name looked for: the
+        // answer is refused instead.
+        {"a character the code page lacks", tri2brush_program, "\xE2\x82\xAC.raw .raw",
+         "\xE2\x82\xAC.raw\n", "", 2, usage_screen, ""},
         // Bytes that are not UTF-8 are taken as code page 437 letters.
         {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 1,
          no_input_file, ""},
@@ -160,34 +163,37 @@ TEST(HostileNames, TypedLinesOf255AndMore) {
          0,
          "Converting...\r\n",
          map_name},
-        // What follows the 255th byte is dropped, not kept for the next question.
+        // A longer answer would be cut to another name: it is refused, and no question after it
+        // takes what followed.
         {"259 characters",
          tri2brush_program,
          {name},
          name + ",Y,N\nn\nn\n",
          "",
-         0,
-         "Make even? n\r\nKeep decimal points? n\r\nOutput MAP file: " + std::string(251, 'R') +
-             ".MAP\r\nConverting...\r\n",
-         map_name},
+         2,
+         usage_screen,
+         ""},
         {"10,000 characters",
          tri2brush_program,
          {name},
          std::string(10000, 'r') + "\n",
          "",
-         1,
-         no_input_file,
+         2,
+         usage_screen,
          ""},
         {"a megabyte without a line end", brush2tri_program, "room.map", std::string(1 << 20, 'r'),
-         "", 1, no_input_file, ""},
+         "", 2, usage_screen, ""},
         {"a megabyte of commas", tri2brush_program, "room.raw", std::string(1 << 20, ',') + "\n",
-         "", 1, no_input_file, ""},
+         "", 2, usage_screen, ""},
     };
     for (const name_case& c : cases) check(c);
-    // The echo of a long line is the line as it was kept: 255 bytes, then CR LF.
+    // A long line is not echoed: the prompt's line ends, and the message says why.
     temp_dir folder;
     run_result run = run_program(brush2tri_program, {folder.path, std::string(400, 'q') + "\n"});
-    EXPECT_EQ(run.screen, " Input MAP file: " + std::string(255, 'q') + "\r\n" + no_input_file);
+    EXPECT_EQ(run.screen, " Input MAP file: \r\n");
+    EXPECT_EQ(run.errors, "brush2tri: the answer '" + std::string(64, 'q') +
+                              "...' has 400 characters; an answer has at most 255\nTry "
+                              "'brush2tri --help'.\n");
 }
 
 // A star in a pattern stays a wildcard where the name has a star of its own at that place.

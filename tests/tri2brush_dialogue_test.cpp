@@ -61,27 +61,33 @@ struct refusal_case {
     disk entries;
     std::string typed;
     std::string screen;
-    int exit_status; // 0 for the user's quit, 1 for a refusal
+    int exit_status;    // 0 for the user's quit, 1 for a refusal
+    std::string errors; // a refusal names its file and the reason
 };
 
 const refusal_case refusal_cases[] = {
-    {"an_empty_answer_ends_silently", "ROOM.RAW", "", " Input RAW file: \r\n", 0},
-    {"spaces_only_end_silently", "ROOM.RAW", "   \n", " Input RAW file:    \r\n", 0},
-    {"an_empty_line_ends_silently", "ROOM.RAW", "\nY\n", " Input RAW file: \r\n", 0},
+    {"an_empty_answer_ends_silently", "ROOM.RAW", "", " Input RAW file: \r\n", 0, ""},
+    {"spaces_only_end_silently", "ROOM.RAW", "   \n", " Input RAW file:    \r\n", 0, ""},
+    {"an_empty_line_ends_silently", "ROOM.RAW", "\nY\n", " Input RAW file: \r\n", 0, ""},
     {"no_input_file", "ROOM.RAW", "hall\nn\nn\n",
-     " Input RAW file: hall\r\n\u25A0 No input file.\r\n", 1},
+     " Input RAW file: hall\r\n\u25A0 No input file.\r\n", 1, "tri2brush: hall: no such file\n"},
     {"a_folder_is_no_input_file", "ROOM.RAW/", "room\n",
-     " Input RAW file: room\r\n\u25A0 No input file.\r\n", 1},
+     " Input RAW file: room\r\n\u25A0 No input file.\r\n", 1, "tri2brush: room: no such file\n"},
     {"a_map_input_would_be_its_own_output", "ROOM.MAP", "room.map\nn\nn\n",
-     " Input RAW file: room.map\r\n\u25A0 Filenames must differ.\r\n", 1},
+     " Input RAW file: room.map\r\n\u25A0 Filenames must differ.\r\n", 1,
+     "tri2brush: ROOM.MAP: the input and the output are one file\n"},
     {"a_map_input_in_a_folder_with_a_dot", "OLD.1/ ROOM.RAW OLD.1/ROOM.MAP", "old.1/room.map\n",
-     " Input RAW file: old.1/room.map\r\n\u25A0 Filenames must differ.\r\n", 1},
+     " Input RAW file: old.1/room.map\r\n\u25A0 Filenames must differ.\r\n", 1,
+     "tri2brush: OLD.1/ROOM.MAP: the input and the output are one file\n"},
     {"one_file_by_two_names_through_a_symbolic_link", "ROOM.RAW ROOM.MAP@ROOM.RAW", "ROOM\nn\nn\n",
-     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n", 1},
+     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n", 1,
+     "tri2brush: ROOM.RAW: the input and the output are one file\n"},
     {"one_file_by_two_names_through_a_hard_link", "ROOM.RAW ROOM.MAP=ROOM.RAW", "room.raw\n",
-     " Input RAW file: room.raw\r\n\u25A0 Filenames must differ.\r\n", 1},
+     " Input RAW file: room.raw\r\n\u25A0 Filenames must differ.\r\n", 1,
+     "tri2brush: ROOM.RAW: the input and the output are one file\n"},
     {"a_link_to_the_input_in_another_case", "room.raw room.map@room.raw", "ROOM\n",
-     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n", 1},
+     " Input RAW file: ROOM\r\n\u25A0 Filenames must differ.\r\n", 1,
+     "tri2brush: room.raw: the input and the output are one file\n"},
 };
 
 void PrintTo(const refusal_case& c, std::ostream* out) {
@@ -225,7 +231,7 @@ TEST_P(refusal, ends_with_its_status_and_touches_no_file) {
     run_result result = run_program(tri2brush_program, {dir.path, c.typed});
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.screen, c.screen);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, c.errors);
     EXPECT_EQ(entries_under(dir.path), names_of(c.entries));
     expect_unchanged(dir, files, "");
 }

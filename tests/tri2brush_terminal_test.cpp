@@ -79,7 +79,8 @@ TEST(tri2brush_terminal, a_refusal_shows_the_square_and_an_answer_after_a_comma_
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
     expect_rows(session, {" Input RAW file: room.map,y", "\u25A0 Filenames must differ.",
-                          "status=1", "modes kept"});
+                          "tri2brush: ROOM.MAP: the input and the output are one file", "status=1",
+                          "modes kept"});
     finish(session);
 
     write_file(dir.file("ROOM.RAW"), "Wall\r\n");

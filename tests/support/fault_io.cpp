@@ -4,11 +4,20 @@
 // many have passed as the environment asks, every further call fails with the errno it names:
 //   FAULT_WRITE_ERRNO=EIO FAULT_WRITE_AFTER=4096   writes fail after 4096 bytes were written
 //   FAULT_READ_ERRNO=EIO  FAULT_READ_AFTER=0       every read of a file fails
-// The errno is a name (EIO, ENOSPC, EDQUOT, EFBIG, EACCES) or a number. Only the tests use it.
+//   FAULT_CLOSE_ERRNO=EDQUOT FAULT_CLOSE_OF=output   closing a file open for writing fails
+//                                                   after it closed (as NFS reports a failed
+//                                                   write-back); FAULT_CLOSE_OF=input: one
+//                                                   open for reading
+// The errno is a name (EIO, ENOSPC, EDQUOT, EFBIG, EACCES) or a number. It also counts folders
+// read: with FAULT_FOLDERS_READ=path, every opendir adds a line with the folder's name to the
+// file at path. Only the tests use it.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -70,4 +79,33 @@ extern "C" ssize_t read(int fd, void* bytes, size_t size) {
     ssize_t got = next(fd, bytes, size);
     if (fd > 2 && got > 0) f.passed += got;
     return got;
+}
+
+extern "C" int close(int fd) {
+    static auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+    const char* error = std::getenv("FAULT_CLOSE_ERRNO");
+    const char* of = std::getenv("FAULT_CLOSE_OF");
+    int mode = fd > 2 ? fcntl(fd, F_GETFL) : -1;
+    int result = next(fd);
+    if (result != 0 || !error || !of || mode < 0) return result;
+    bool output = (mode & O_ACCMODE) == O_WRONLY;
+    if (output == (std::strcmp(of, "output") == 0)) {
+        errno = errno_named(error);
+        return -1;
+    }
+    return result;
+}
+
+extern "C" DIR* opendir(const char* name) {
+    static auto next = reinterpret_cast<DIR* (*)(const char*)>(dlsym(RTLD_NEXT, "opendir"));
+    if (const char* count = std::getenv("FAULT_FOLDERS_READ")) {
+        // Written with the system call itself, so that the write above counts nothing.
+        int fd = static_cast<int>(syscall(SYS_open, count, O_WRONLY | O_CREAT | O_APPEND, 0644));
+        if (fd >= 0) {
+            syscall(SYS_write, fd, name, std::strlen(name));
+            syscall(SYS_write, fd, "\n", 1);
+            syscall(SYS_close, fd);
+        }
+    }
+    return next(name);
 }
