@@ -307,7 +307,7 @@ TEST(empty_input, creates_no_output) {
     write_file(dir.file("ROOM.RAW"), "");
     run_result result = convert(dir, options::none);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, "tri2brush: ROOM.RAW: the file is empty\n");
     EXPECT_EQ(result.screen, dialogue_screen(options::none) + "\u25A0 This file is empty!\r\n");
     EXPECT_FALSE(path_exists(dir.file("ROOM.MAP")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
