@@ -10,6 +10,8 @@
 #   raw6_keep  tri2brush on the same file, keeping decimal points
 #   rawint     tri2brush on a RAW file of whole-number coordinates, answers N,N
 #   map        brush2tri on a MAP file laid out as a level editor writes one
+#   folder     tri2brush on a small RAW file in a folder of 200,000 empty files and in one of ten,
+#              in turns, for each way of typing its name (BENCH_FOLDER_FILES sets the count)
 # and all of them when none is named.
 #
 # Each program case runs the program on a large generated input, alternating with the floor:
@@ -41,7 +43,7 @@ timeout=${BENCH_TIMEOUT:-600}
 runner=$build/bench/bench_runner
 generator=$build/bench/bench_input
 
-all_cases=(micro raw6 raw6_keep rawint map)
+all_cases=(micro raw6 raw6_keep rawint map folder)
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=("${all_cases[@]}")
 for c in "${cases[@]}"; do
@@ -102,6 +104,52 @@ run_micro() {
         "$build/bench/$bench" --benchmark_min_time=0.1 || echo "   $bench failed"
     done
     echo
+}
+
+# --- a large folder ------------------------------------------------------------------------
+# One run costs what finding its names costs: in a folder of many files a name typed in the
+# file's own spelling, in capitals or in small letters must cost no more than in a small folder,
+# and any other spelling one reading of the folder.
+run_folder() {
+    local files=${BENCH_FOLDER_FILES:-200000} base i
+    base=$(mktemp -d "${TMPDIR:-/tmp}/run_bench_folder.XXXXXX") || return 1
+    echo "== folder: tri2brush in a folder of $files empty files and in one of 10, in turns"
+    mkdir -p "$base/large" "$base/small"
+    (cd "$base/large" && seq -f 'file%07g.dat' 1 "$files" | xargs touch)
+    (cd "$base/small" && seq -f 'file%07g.dat' 1 10 | xargs touch)
+    local row spelling disk typed output
+    echo "| typed | on disk | output there | median s, 10 files | median s, $files files | ratio |"
+    echo "|---|---|---|---|---|---|"
+    for row in "room:room.raw:yes" "ROOM:ROOM.RAW:yes" "ROOM.RAW:room.raw:yes" \
+        "room:Room.raw:yes" "room:room.raw:no"; do
+        IFS=: read -r typed disk output <<<"$row"
+        local small_times=() large_times=() folder
+        for folder in small large; do
+            rm -f "$base/$folder"/[Rr][Oo][Oo][Mm].*
+            printf 'Floor\r\n0 0 0 64 0 0 64 64 0\r\n' >"$base/$folder/$disk"
+        done
+        printf '%s\nn\nn\n' "$typed" >"$base/answers"
+        for ((i = 1; i <= runs; i++)); do
+            for folder in small large; do
+                [ "$output" = no ] && rm -f "$base/$folder"/[Rr][Oo][Oo][Mm].[Mm][Aa][Pp]
+                measure "$base/$folder" "$base/answers" "$base/log" "$build/tri2brush"
+                if [ "$status" -ne 0 ]; then
+                    echo "   run in $folder: exit status $status"
+                    tail -c 400 "$base/log" | sed 's/^/      /'
+                fi
+                if [ "$folder" = small ]; then small_times+=("$wall"); else large_times+=("$wall"); fi
+            done
+        done
+        local s l
+        s=$(median "${small_times[@]}")
+        l=$(median "${large_times[@]}")
+        printf '| %s | %s | %s | %.4f | %.4f | %s |\n' "$typed" "$disk" "$output" "$s" "$l" \
+            "$(awk -v s="$s" -v l="$l" 'BEGIN {if (s > 0) printf "%.2f", l / s; else print "n/a"}')"
+    done
+    echo "   (goal: ratio <= 1.5 where the name is typed as on disk, in capitals or in small"
+    echo "   letters and the output is there; otherwise one reading of the folder)"
+    echo
+    rm -rf "$base"
 }
 
 # --- whole-program cases --------------------------------------------------------------------
@@ -206,6 +254,7 @@ want() {
 
 echo "run_bench: $(date -u '+%Y-%m-%d %H:%M:%S UTC'), $(nproc) processors, build $build"
 want micro && run_micro
+want folder && run_folder
 
 program_cases=()
 for c in raw6 raw6_keep rawint map; do want "$c" && program_cases+=("$c"); done

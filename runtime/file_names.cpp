@@ -35,8 +35,8 @@ bool entry_spelling(std::string_view entry, std::string& spelling) {
 }
 
 // A folder's entries as listed once: each name that has a code page 437 spelling, with that
-// spelling upper-cased as its key, sorted by key and then by the name's bytes. The folder's
-// identity and change time tell when a listing no longer holds.
+// spelling upper-cased as its key, in the folder's own order. The folder's identity and change
+// time tell when a listing no longer holds.
 struct folder_listing {
     dev_t device;
     ino_t inode;
@@ -52,6 +52,23 @@ std::vector<folder_listing> listings;
 
 bool same_time(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The key of an entry's name: its code page 437 spelling upper-cased; false when it has none.
+// Most names are ASCII, which needs no conversion.
+bool entry_key(std::string_view name, std::string& key) {
+    bool ascii = true;
+    for (unsigned char b : name) ascii &= b < 0x80;
+    if (ascii) {
+        key.assign(name);
+        for (char& c : key)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+        return true;
+    }
+    std::string spelling;
+    if (!entry_spelling(name, spelling)) return false;
+    key = upper_case(spelling);
+    return true;
 }
 
 // The listing of folder, read now unless this run read it already and it has not changed since;
@@ -72,22 +89,33 @@ const folder_listing* listing_of(const std::string& folder) {
     kept->changed = info.st_mtim;
     kept->size = info.st_size;
     kept->entries.clear();
-    std::string spelling;
+    std::string key;
     while (dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !entry_spelling(name, spelling)) continue;
-        kept->entries.emplace_back(upper_case(spelling), std::string(name));
+        if (name == "." || name == ".." || !entry_key(name, key)) continue;
+        kept->entries.emplace_back(key, std::string(name));
     }
     closedir(dir);
-    std::sort(kept->entries.begin(), kept->entries.end());
     return kept;
 }
 
-// The first entry of the listing, in byte order, whose key is key; "" when there is none.
-std::string first_entry_keyed(const folder_listing& listing, const std::string& key) {
-    auto at = std::lower_bound(listing.entries.begin(), listing.entries.end(),
-                               std::make_pair(key, std::string()));
-    return at != listing.entries.end() && at->first == key ? at->second : std::string();
+// The first entry of the listing in byte order whose key is key, preferring one that begins
+// with prefix; "" when there is none.
+std::string first_entry_keyed(const folder_listing& listing, const std::string& key,
+                              std::string_view prefix = {}) {
+    const std::string* best = nullptr;
+    bool best_has_prefix = false;
+    for (const auto& [entry_key, name] : listing.entries) {
+        if (entry_key != key) continue;
+        bool has_prefix =
+            !prefix.empty() && std::string_view(name).substr(0, prefix.size()) == prefix;
+        if (!best || (has_prefix && !best_has_prefix) ||
+            (has_prefix == best_has_prefix && name < *best)) {
+            best = &name;
+            best_has_prefix = has_prefix;
+        }
+    }
+    return best ? *best : std::string();
 }
 
 bool entry_there(const std::string& folder, const std::string& entry) {
@@ -254,16 +282,6 @@ std::string output_path_beside(const std::string& input_path, std::string_view l
     // else the first in byte order.
     const folder_listing* listing = listing_of(folder.empty() ? "." : folder);
     if (!listing) return folder + wanted;
-    std::string key = upper_case(utf8_to_cp437(wanted));
-    std::string taken;
-    auto at = std::lower_bound(listing->entries.begin(), listing->entries.end(),
-                               std::make_pair(key, std::string()));
-    for (; at != listing->entries.end() && at->first == key; ++at) {
-        if (taken.empty()) taken = at->second;
-        if (at->second.compare(0, first.size(), first) == 0) {
-            taken = at->second;
-            break;
-        }
-    }
+    std::string taken = first_entry_keyed(*listing, upper_case(utf8_to_cp437(wanted)), first);
     return folder + (taken.empty() ? wanted : taken);
 }
