@@ -11,6 +11,12 @@
 
 include(GNUInstallDirs)
 
+# Folders are made 0755 whatever the umask of the one who installs or packages: a package built
+# under umask 0002 is the same as one built under 0022.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
 install(TARGETS tri2brush brush2tri RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (cpack, cmake --install --strip) also drops the compilers' .comment notes,
 # as Debian's own packaging does: nothing reads them, and they hold the build machine's
