@@ -428,6 +428,45 @@ TEST(package, run_package_takes_the_contact_and_lintian_finds_no_error_or_warnin
     EXPECT_EQ(kept.run.errors.find("placeholder"), std::string::npos) << kept.run.errors;
 }
 
+// The same commit packages the same bytes: checked out at two places, under the umasks 0002 (a
+// checkout's files group-writable too) and 0022, ./run package makes two identical .deb files,
+// and lintian finds nothing to say against the one made under 0002.
+TEST(package, is_the_same_from_any_folder_and_under_any_umask) {
+    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
+    temp_dir scratch;
+    const std::string first = scratch.file("a"), second = scratch.file("checkouts/of/b");
+    copy_source(first);
+    copy_source(second);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(first))
+        if (!entry.is_symlink())
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::group_write,
+                                         std::filesystem::perm_options::add);
+    std::vector<std::string> debs;
+    for (const auto& [source, umask] : {std::pair{first, "0002"}, std::pair{second, "0022"}}) {
+        command_result run =
+            run_command({"/bin/sh", "-c", std::string("umask ") + umask + " && exec \"$0\" package",
+                         source + "/run"},
+                        source,
+                        {"PACKAGE_CONTACT=Jane Doe <jane@example.org>",
+                         "CMAKE_BUILD_PARALLEL_LEVEL=2", "SOURCE_DATE_EPOCH="});
+        ASSERT_EQ(run.exit_status, 0) << run.output << run.errors;
+        for (const auto& entry : std::filesystem::directory_iterator(source + "/build"))
+            if (entry.path().extension() == ".deb") debs.push_back(entry.path().string());
+    }
+    ASSERT_EQ(debs.size(), 2u);
+    std::string a = read_file(debs[0]), b = read_file(debs[1]);
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b) << debs[0] << " and " << debs[1] << " differ";
+    if (!tool_exists("lintian"))
+        GTEST_SKIP() << "lintian is not installed (Debian package lintian)";
+    command_result lint = run_command(
+        {"lintian", "--pedantic", "--display-info", "--fail-on", "error,warning", debs[0]},
+        scratch.path);
+    EXPECT_EQ(lint.exit_status, 0) << lint.output << lint.errors;
+    for (const std::string& line : lines_of(lint.output))
+        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+}
+
 // A scratch root for dpkg: dpkg keeps its database in ROOT/var/lib/dpkg and needs the status
 // file and the info and updates folders there before it will work.
 std::string make_scratch_root(const std::string& folder) {
