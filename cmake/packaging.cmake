@@ -60,10 +60,7 @@ if(packed_pages)
     add_custom_target(manual_pages ALL DEPENDS ${packed_pages})
 endif()
 
-# The maintainer of the Debian package, also named in its changelog. The default is a placeholder
-# that lintian rejects, so a package nobody has put a name to is noticed.
-set(PACKAGE_CONTACT "tri2brush tools packager <packager@localhost>" CACHE STRING
-    "Maintainer of the Debian package, as Name <address>")
+# PACKAGE_CONTACT, the package's maintainer, is set in the top CMakeLists.txt: --help names it.
 
 # The copyright file (Debian's machine-readable format) and the changelog are made at build time
 # from LICENSE and CHANGELOG.md, so each text has one source. The changelog is compressed with

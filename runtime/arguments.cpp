@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#ifndef PROGRAM_VERSION
-#error "the build gives the project's version as PROGRAM_VERSION"
+#if !defined(PROGRAM_VERSION) || !defined(PROGRAM_BUG_REPORTS)
+#error "the build gives the project's version and where bugs are reported"
 #endif
 
 namespace {
@@ -57,6 +57,16 @@ bool write_all(int fd, std::string_view text) {
     std::string message = program + ": " + std::string(words) + "\nTry '" + program + " --help'.\n";
     write_all(2, message);
     std::_Exit(2);
+}
+
+// What --version prints, as GNU programs print it: the program and its package, the version,
+// the copyright, the licence and the warranty there is not.
+std::string version_text() {
+    return program + " (tri2brush-tools) " + PROGRAM_VERSION +
+           "\nCopyright (C) 2026 The tri2brush tools authors\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 // A given text in quotes, fit to show; a long one is shown by its first characters.
@@ -124,8 +134,9 @@ void take_arguments(int argc, char** argv, std::string_view name, std::string_vi
             break;
         }
         if (argument.empty() || argument[0] != '-') continue;
-        if (argument == "--help") print_and_end(usage);
-        if (argument == "--version") print_and_end(program + " " + PROGRAM_VERSION + "\n");
+        if (argument == "--help")
+            print_and_end(std::string(usage) + "Report bugs to: " + PROGRAM_BUG_REPORTS + "\n");
+        if (argument == "--version") print_and_end(version_text());
         usage_error("unknown option " + quoted(argument));
     }
     for (int i = 1; i < argc; ++i) {

@@ -71,6 +71,15 @@ std::string usage_error(const std::string& program, const std::string& what) {
     return program + ": " + what + "\nTry '" + program + " --help'.\n";
 }
 
+// What --version prints, as GNU programs print it.
+std::string version_text(const std::string& program) {
+    return program + " (tri2brush-tools) " PROGRAM_VERSION "\n"
+                     "Copyright (C) 2026 The tri2brush tools authors\n"
+                     "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                     "This is free software: you are free to change and redistribute it.\n"
+                     "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 const std::string long_answer = "room" + std::string(251, ' ') + ",y";
 
 const argument_case argument_cases[] = {
@@ -296,7 +305,7 @@ const argument_case argument_cases[] = {
      tri2brush_program,
      {"--version"},
      "room\nn\nn\n",
-     "tri2brush " PROGRAM_VERSION "\n",
+     version_text("tri2brush"),
      "",
      0,
      {},
@@ -305,7 +314,7 @@ const argument_case argument_cases[] = {
      brush2tri_program,
      {"--version"},
      "",
-     "brush2tri " PROGRAM_VERSION "\n",
+     version_text("brush2tri"),
      "",
      0,
      {},
@@ -315,7 +324,7 @@ const argument_case argument_cases[] = {
      tri2brush_program,
      {"room", "--version", "--help"},
      "",
-     "tri2brush " PROGRAM_VERSION "\n",
+     version_text("tri2brush"),
      "",
      0,
      {},
@@ -412,7 +421,11 @@ TEST(help, tells_the_questions_and_gives_examples_that_work) {
         for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
         for (const std::string& prompt : c.prompts)
             EXPECT_NE(text.find(prompt), std::string::npos) << prompt;
-        EXPECT_NE(lines.back().find("man "s + c.name), std::string::npos) << lines.back();
+        // It ends with the manual page and where to report bugs, the build's setting.
+        EXPECT_EQ(text, read_file(std::string(fixture_dir) + "/help/" + c.name + ".txt") +
+                            "Report bugs to: " PROGRAM_BUG_REPORTS "\n");
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE(lines[lines.size() - 2].find("man "s + c.name), std::string::npos) << text;
         EXPECT_NE(text.find("--help"), std::string::npos);
         EXPECT_NE(text.find("--version"), std::string::npos);
 
