@@ -30,6 +30,10 @@ void end_program(int status) {
     throw program_stop{0, status};
 }
 
+// The lines a program writes on standard error besides a stop (refusals, warnings) say nothing
+// a target checks.
+void print_cause_line(std::string_view) {}
+
 namespace {
 
 std::string scratch_folder;

@@ -86,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     put_file(input, file);
     unlink(output.c_str());
     input_name = input;
+    input_path = input;
     output_name = output;
     map_reader_state = {false, std::string(), false, 0, 0};
 

@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     put_file(input, file);
     unlink(output.c_str());
     input_name = input;
+    input_path = input;
     output_name = output;
     make_even = size % 3 == 2;
     keep_decimals = size % 3 == 1;
