@@ -77,7 +77,7 @@ void on_stop_signal(int number) {
     sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
     raise(number);
     sigprocmask(SIG_BLOCK, &stop_only, nullptr);
-    take_signal(number, on_stop_signal, 0);
+    take_signal(number, on_stop_signal, SA_RESTART);
     raw_mode_on = was_raw;
     cursor_hidden = was_hidden;
     take_terminal_again();
@@ -130,8 +130,13 @@ void terminal_enter_raw() {
     raw_mode_on = 1;
     // A change of size before now is no news: the editor measures the width as it begins.
     resized = 0;
-    // Keys typed ahead stay in the input: TCSANOW, not TCSAFLUSH.
-    if (tcsetattr(0, TCSANOW, &modes) != 0) raw_mode_on = 0;
+    // Keys typed ahead stay in the input: TCSANOW, not TCSAFLUSH. A program started in the
+    // background is stopped here by the terminal (SIGTTOU) and goes on once it has the terminal.
+    int set;
+    do {
+        set = tcsetattr(0, TCSANOW, &modes);
+    } while (set != 0 && errno == EINTR);
+    if (set != 0) raw_mode_on = 0;
 }
 
 void terminal_restore() {
@@ -211,8 +216,9 @@ void terminal_watch_signals() {
     // The real-time signals end the process too; those below SIGRTMIN belong to the C library.
     for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
         take_signal(number, on_fatal_signal, SA_RESETHAND);
-    for (int number : {SIGTSTP, SIGTTIN, SIGTTOU}) take_signal(number, on_stop_signal, 0);
-    take_signal(SIGCONT, on_continue_signal, 0);
-    // Reads and writes of files go on where a change of size came in between.
+    // What a stop, a continue or a change of size interrupts goes on afterwards; only the wait
+    // for a key ends early, as waits always do.
+    for (int number : {SIGTSTP, SIGTTIN, SIGTTOU}) take_signal(number, on_stop_signal, SA_RESTART);
+    take_signal(SIGCONT, on_continue_signal, SA_RESTART);
     take_signal(SIGWINCH, on_resize_signal, SA_RESTART);
 }
