@@ -6,6 +6,7 @@
 #include "file_names.hpp"
 #include "screen.hpp"
 #include "terminal_edit.hpp"
+#include "terminal_lines.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -138,6 +139,7 @@ std::string input_file_answer() {
 std::string edit_line(int max_length, bool complete_names) {
     std::size_t limit = static_cast<std::size_t>(std::clamp(max_length, 0, 255));
     if (terminal_can_edit()) return terminal_edit_line(static_cast<int>(limit), complete_names);
+    if (terminal_reads_lines()) return terminal_read_line(static_cast<int>(limit));
     screen_flush();
     return read_answer_line();
 }

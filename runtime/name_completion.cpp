@@ -117,6 +117,10 @@ std::vector<std::string> listing_rows(const std::vector<std::string>& names, int
     return rows;
 }
 
+std::string listing_question(std::size_t count) {
+    return "Display all " + std::to_string(count) + " possibilities? (y or n)";
+}
+
 completion complete_name(std::string_view line, std::size_t max_length, bool list_asked) {
     completion done{std::string(line), {}, true};
     if (line.find(',') != none || (!line.empty() && line[0] == '"')) return done;

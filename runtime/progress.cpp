@@ -3,11 +3,13 @@
 #include "channels.hpp"
 #include "screen.hpp"
 #include "terminal.hpp"
+#include "terminal_sequences.hpp"
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -21,8 +23,8 @@ constexpr int idle_blocks = 1 << 30;
 constexpr double seconds_before_showing = 1.0;
 constexpr double seconds_between_drawings = 0.1;
 
-// Back to column 0 and the row cleared to its end: the cursor stands where it stood before.
-const char erase_line[] = "\r\x1b[K";
+// Back to column 0, where the cursor stood before, and the row cleared to its end.
+const std::string erase_line = "\r" + std::string(erase_row_end);
 
 int watched_channel = -1; // -1 while nothing is watched
 std::int64_t watched_length = 0;
@@ -51,7 +53,8 @@ int progress_blocks_left = idle_blocks;
 
 void progress_start(int channel) {
     progress_finish();
-    if (!isatty(1)) return;
+    // A dumb terminal could not have the line erased again.
+    if (!isatty(1) || terminal_is_dumb()) return;
     watched_length = file_length(channel);
     if (watched_length <= 0) return;
     watched_channel = channel;
@@ -98,7 +101,7 @@ void progress_finish() {
 void progress_erase_quietly() {
     if (!line_drawn) return;
     line_drawn = 0;
-    if (write(1, erase_line, sizeof erase_line - 1) < 0) {
+    if (write(1, erase_line.data(), erase_line.size()) < 0) {
         // the terminal is gone; nothing left to erase
     }
 }

@@ -68,6 +68,10 @@ void screen_flush() {
     buffered.clear();
 }
 
+void screen_row_begun() {
+    count_columns("\n");
+}
+
 long screen_column() {
     return column;
 }

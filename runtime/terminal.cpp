@@ -1,9 +1,13 @@
 #include "terminal.hpp"
 
 #include "progress.hpp"
+#include "terminal_sequences.hpp"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,14 +19,23 @@ termios raw_modes;
 volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t cursor_hidden = 0;
 volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t resized = 0;
 
-const char show_cursor[] = "\x1b[27m\x1b[?25h";
-const char hide_cursor[] = "\x1b[?25l";
+// The signals whose handlers end a wait for a key. They are held back while the flags are looked
+// at, so that one coming just before the wait still ends it.
+const int waking_signals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU};
 
-void write_quietly(const char* bytes, std::size_t size) {
-    if (write(1, bytes, size) < 0) {
+void write_quietly(std::string_view bytes) {
+    if (write(1, bytes.data(), bytes.size()) < 0) {
         // the terminal is gone; nothing left to show
     }
+}
+
+// True unless another job has the terminal in the foreground: the shell that took it back, or
+// a job it started since. A terminal that is not the program's own counts as its.
+bool terminal_is_ours() {
+    pid_t group = tcgetpgrp(0);
+    return group == -1 || group == getpgrp();
 }
 
 // Takes the signal with handler when nobody else does: not when it is ignored (as nohup does)
@@ -39,20 +52,22 @@ void take_signal(int number, void (*handler)(int), int flags) {
     sigaction(number, &taken, nullptr);
 }
 
-// Back from a stop while editing: the shell may have set its own modes meanwhile.
+// Back from a stop while editing: the shell may have set its own modes meanwhile. A job sent
+// on in the background is stopped again by the terminal here (SIGTTOU), before it draws.
 void take_terminal_again() {
     if (!raw_mode_on) return;
     tcsetattr(0, TCSANOW, &raw_modes);
-    if (cursor_hidden) write_quietly(hide_cursor, sizeof hide_cursor - 1);
+    if (cursor_hidden) write_quietly(hide_cursor);
     resumed = 1;
 }
 
+// TSTP from a key or kill, TTIN and TTOU when the terminal stops a job that reaches for it.
 void on_stop_signal(int number) {
     int saved_errno = errno;
     bool was_raw = raw_mode_on, was_hidden = cursor_hidden;
     // The shell writes on the terminal while the program is stopped; the line is drawn anew
     // where the cursor stands when it goes on.
-    progress_erase_quietly();
+    if (terminal_is_ours()) progress_erase_quietly();
     terminal_restore();
     // Stop as the default does; the program goes on here when it is continued.
     signal(number, SIG_DFL);
@@ -62,7 +77,7 @@ void on_stop_signal(int number) {
     sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
     raise(number);
     sigprocmask(SIG_BLOCK, &stop_only, nullptr);
-    take_signal(number, on_stop_signal, 0);
+    take_signal(number, on_stop_signal, SA_RESTART);
     raw_mode_on = was_raw;
     cursor_hidden = was_hidden;
     take_terminal_again();
@@ -75,12 +90,29 @@ void on_continue_signal(int) {
     errno = saved_errno;
 }
 
+void on_resize_signal(int) {
+    resized = 1;
+}
+
 void on_fatal_signal(int number) {
-    progress_erase_quietly();
+    if (terminal_is_ours()) progress_erase_quietly();
     terminal_restore();
     // The handler was reset to the default on entry; the signal is blocked until we return,
     // so raising it here ends the program with it the usual way.
     raise(number);
+}
+
+// The event that ends a wait, taken once; ready when there is none.
+input_wait take_event() {
+    if (resumed) {
+        resumed = 0;
+        return input_wait::resumed;
+    }
+    if (resized) {
+        resized = 0;
+        return input_wait::resized;
+    }
+    return input_wait::ready;
 }
 
 } // namespace
@@ -96,18 +128,30 @@ void terminal_enter_raw() {
     modes.c_cc[VTIME] = 0;
     raw_modes = modes;
     raw_mode_on = 1;
-    // Keys typed ahead stay in the input: TCSANOW, not TCSAFLUSH.
-    if (tcsetattr(0, TCSANOW, &modes) != 0) raw_mode_on = 0;
+    // A change of size before now is no news: the editor measures the width as it begins.
+    resized = 0;
+    // Keys typed ahead stay in the input: TCSANOW, not TCSAFLUSH. A program started in the
+    // background is stopped here by the terminal (SIGTTOU) and goes on once it has the terminal.
+    int set;
+    do {
+        set = tcsetattr(0, TCSANOW, &modes);
+    } while (set != 0 && errno == EINTR);
+    if (set != 0) raw_mode_on = 0;
 }
 
 void terminal_restore() {
+    // In the background the terminal is the shell's, with the shell's modes: it is left alone.
+    bool ours = terminal_is_ours();
     if (cursor_hidden) {
         cursor_hidden = 0;
-        write_quietly(show_cursor, sizeof show_cursor - 1);
+        if (ours) {
+            write_quietly(normal_video);
+            write_quietly(show_cursor);
+        }
     }
     if (raw_mode_on) {
         raw_mode_on = 0;
-        tcsetattr(0, TCSANOW, &saved_modes);
+        if (ours) tcsetattr(0, TCSANOW, &saved_modes);
     }
 }
 
@@ -121,10 +165,37 @@ int terminal_width() {
     return 80;
 }
 
-bool terminal_take_resume() {
-    if (!resumed) return false;
-    resumed = 0;
-    return true;
+bool terminal_is_dumb() {
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || *name == 0 || std::strcmp(name, "dumb") == 0 ||
+        std::strcmp(name, "unknown") == 0)
+        return true;
+    // A size of 0 columns is only unknown (a serial line nobody set), and is taken as 80; a
+    // terminal that cannot answer at all is no terminal the editor can draw on.
+    winsize size{};
+    return ioctl(1, TIOCGWINSZ, &size) != 0;
+}
+
+input_wait terminal_wait_for_input(int wait_ms, bool watch_events) {
+    sigset_t held, before;
+    sigemptyset(&held);
+    if (watch_events)
+        for (int number : waking_signals) sigaddset(&held, number);
+    sigprocmask(SIG_BLOCK, &held, &before);
+    timespec limit{wait_ms / 1000, static_cast<long>(wait_ms % 1000) * 1000000};
+    input_wait result;
+    for (;;) {
+        result = watch_events ? take_event() : input_wait::ready;
+        if (result != input_wait::ready) break;
+        // The signals held back come in during the wait alone, and end it.
+        pollfd in{0, POLLIN, 0};
+        int ready = ppoll(&in, 1, wait_ms < 0 ? nullptr : &limit, &before);
+        if (ready < 0 && errno == EINTR) continue;
+        result = ready == 0 ? input_wait::timed_out : input_wait::ready;
+        break;
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return result;
 }
 
 void terminal_watch_signals() {
@@ -145,6 +216,9 @@ void terminal_watch_signals() {
     // The real-time signals end the process too; those below SIGRTMIN belong to the C library.
     for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
         take_signal(number, on_fatal_signal, SA_RESETHAND);
-    take_signal(SIGTSTP, on_stop_signal, 0);
-    take_signal(SIGCONT, on_continue_signal, 0);
+    // What a stop, a continue or a change of size interrupts goes on afterwards; only the wait
+    // for a key ends early, as waits always do.
+    for (int number : {SIGTSTP, SIGTTIN, SIGTTOU}) take_signal(number, on_stop_signal, SA_RESTART);
+    take_signal(SIGCONT, on_continue_signal, SA_RESTART);
+    take_signal(SIGWINCH, on_resize_signal, SA_RESTART);
 }

@@ -4,9 +4,10 @@
 #include "terminal.hpp"
 
 #include <cerrno>
-#include <poll.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -17,32 +18,42 @@ constexpr int sequence_wait_ms = 500;
 
 constexpr int timed_out = -1;
 constexpr int input_gone = -2;
-constexpr int resumed = -3;
+constexpr int event_came = -3;
 
 constexpr std::size_t npos = std::string::npos;
 
 // Bytes read too far, to be read again first; and code page 437 bytes still to hand out.
 std::string unread_bytes;
 std::string typed_bytes;
-// A stop and continue came while waiting; the next key reports it.
+// A stop and continue, or a change of size, came while waiting for a key; the next key reports
+// it.
 bool resume_seen = false;
+bool resize_seen = false;
+// While keys_in_text runs: the bytes still to be taken, in place of standard input.
+bool reading_text = false;
+std::string_view text_left;
 
-// The next byte of standard input; timed_out after wait_ms (never when wait_ms is -1).
+// The next byte of standard input; timed_out after wait_ms (never when wait_ms is -1). Only the
+// wait for a new key (wait_ms -1) is ended by a stop and continue or a change of size: the bytes
+// of a sequence already begun are read first.
 int read_byte(int wait_ms) {
     if (!unread_bytes.empty()) {
         int b = static_cast<unsigned char>(unread_bytes[0]);
         unread_bytes.erase(0, 1);
         return b;
     }
+    if (reading_text) {
+        if (text_left.empty()) return timed_out;
+        int b = static_cast<unsigned char>(text_left[0]);
+        text_left.remove_prefix(1);
+        return b;
+    }
     for (;;) {
-        if (terminal_take_resume()) {
-            resume_seen = true;
-            return resumed;
-        }
-        pollfd in{0, POLLIN, 0};
-        int ready = poll(&in, 1, wait_ms);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) return timed_out;
+        input_wait waited = terminal_wait_for_input(wait_ms, wait_ms < 0);
+        if (waited == input_wait::resumed) resume_seen = true;
+        if (waited == input_wait::resized) resize_seen = true;
+        if (waited == input_wait::resumed || waited == input_wait::resized) return event_came;
+        if (waited == input_wait::timed_out) return timed_out;
         unsigned char b;
         ssize_t got = read(0, &b, 1);
         if (got == 1) return b;
@@ -214,9 +225,13 @@ int read_escape() {
 } // namespace
 
 int read_key() {
-    if (resume_seen) {
+    if (resume_seen && !reading_text) {
         resume_seen = false;
         return key_resumed;
+    }
+    if (resize_seen && !reading_text) {
+        resize_seen = false;
+        return key_resized;
     }
     if (!typed_bytes.empty()) {
         int first = static_cast<unsigned char>(typed_bytes[0]);
@@ -224,8 +239,9 @@ int read_key() {
         return first;
     }
     int b = read_byte(-1);
-    if (b == resumed) return read_key();
+    if (b == event_came) return read_key();
     if (b == input_gone) return key_input_gone;
+    if (b == timed_out) return key_ignored; // the end of the text given to keys_in_text
     if (b == '\r' || b == '\n') return key_enter;
     if (b == 0x7F || b == 0x08) return key_backspace;
     if (b == 0x1B) return read_escape();
@@ -233,4 +249,14 @@ int read_key() {
     if (b < 0x20) return key_ignored;
     if (b < 0x80) return b;
     return typed_character(b);
+}
+
+std::vector<int> keys_in_text(std::string_view text) {
+    reading_text = true;
+    text_left = text;
+    std::vector<int> keys;
+    while (!text_left.empty() || !unread_bytes.empty() || !typed_bytes.empty())
+        keys.push_back(read_key());
+    reading_text = false;
+    return keys;
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -58,6 +59,9 @@ void start(pty_program& run, const temp_dir& folder, const std::vector<std::stri
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         if (ignore_hangup) signal(SIGHUP, SIG_IGN);
+        // A terminal that takes escape sequences, whatever the tests run under: without TERM
+        // the editor would take it for a dumb one.
+        setenv("TERM", "xterm", 1);
         // File names typed are looked for in the test's folder.
         if (chdir(folder.path.c_str()) != 0) _exit(126);
         execv(console_driver, argv.data());

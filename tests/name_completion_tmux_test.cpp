@@ -1,11 +1,13 @@
 // Tab at a real terminal (tmux): both programs in a folder of rooms, the name completed as it is
 // typed, the listing under the line, and Tab where no file name is asked for.
+#include "name_completion.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "tmux_session.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -196,6 +198,52 @@ TEST(name_completion_tmux, tab_at_the_option_questions_is_ignored) {
                                         "Converting...", "status=0", "modes kept"}))
         << tmux_capture(session);
     EXPECT_TRUE(path_exists(folder.file("room.map")));
+}
+
+TEST(name_completion_tmux, a_listing_of_more_than_100_names_is_shown_when_asked_for) {
+    struct listing_case {
+        const char* what;
+        int names;                    // room1.raw, room2.raw and so on
+        std::vector<std::string> key; // the answer to the question, when one is asked
+        bool listed;
+    };
+    const listing_case cases[] = {
+        {"y lists them", 150, {"y"}, true},       {"so does Space", 150, {"Space"}, true},
+        {"n does not", 150, {"n"}, false},        {"nor does Esc", 150, {"Escape"}, false},
+        {"nor any other key", 150, {"x"}, false}, {"up to 100 without a question", 50, {}, true},
+    };
+    for (const listing_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir folder;
+        std::vector<std::string> names;
+        for (int k = 1; k <= c.names; ++k) {
+            names.push_back("room" + std::to_string(k) + ".raw");
+            write_file(folder.file(names.back()), "floor\n1 2 3 4 5 6 7 8 9\n");
+        }
+        std::sort(names.begin(), names.end());
+        tmux_session session(command(tri2brush_program), 60, 14, folder.path);
+        ASSERT_TRUE(tmux_wait_for_text(session, "file:")) << tmux_capture(session);
+        // They share no more than "room": the first Tab beeps, the second lists or asks.
+        tmux_send_text(session, "room");
+        tmux_send_keys(session, {"Tab", "Tab"});
+        const std::string question =
+            "Display all " + std::to_string(c.names) + " possibilities? (y or n)";
+        std::vector<std::string> expected{prompt + "room"};
+        if (!c.key.empty()) {
+            ASSERT_TRUE(wait_for_rows(session, {prompt + "room", question, ""}))
+                << tmux_capture(session);
+            tmux_send_keys(session, c.key);
+            expected.push_back(question);
+        }
+        if (c.listed)
+            for (const std::string& row : listing_rows(names, 60)) expected.push_back(row);
+        expected.insert(expected.end(), {prompt + "room", ""});
+        EXPECT_TRUE(wait_for_rows(session, expected)) << tmux_capture(session);
+        // The line is the editor's again: typing goes on in it.
+        tmux_send_text(session, "7.raw");
+        tmux_send_keys(session, {"Enter"});
+        EXPECT_TRUE(tmux_wait_for_text(session, "Make even?")) << tmux_capture(session);
+    }
 }
 
 } // namespace

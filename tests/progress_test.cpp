@@ -312,6 +312,41 @@ TEST(progress, is_taken_away_while_the_program_is_stopped) {
     EXPECT_EQ(screen.find('%'), std::string::npos) << screen;
 }
 
+// At a dumb terminal the line could not be erased again: a long run typed there writes no
+// progress and no escape sequence, and leaves the screen of a short one.
+TEST(progress, adds_nothing_at_a_dumb_terminal) {
+    const program_case& c = tri2brush_case;
+    std::int64_t size = busy_size(c);
+    temp_dir big;
+    write_repeated(big.file(c.input), c.block(), size);
+    // The program starts once every byte it writes is caught.
+    tmux_session session("read start; TERM=dumb " + shell_word(c.program) +
+                             "; s=$?; echo \"status=$s\"; read finish",
+                         60, 14, big.path);
+    std::string bytes = big.file("bytes");
+    tmux_pipe_output(session, bytes);
+    tmux_send_keys(session, {"Enter"});
+    // Each answer once its question is there: the terminal echoes keys as they come.
+    for (const char* question : {"file:", "even?", "points?"}) {
+        ASSERT_TRUE(tmux_wait_for_text(session, question)) << tmux_capture(session);
+        tmux_send_text(session, question == std::string("file:") ? "room" : "n");
+        tmux_send_keys(session, {"Enter"});
+    }
+    ASSERT_TRUE(tmux_wait_for_text(session, "status=", 120)) << tmux_capture(session);
+    std::vector<std::string> expected{""};
+    expected.insert(expected.end(), c.dialogue.begin(), c.dialogue.end());
+    expected.push_back("status=0");
+    std::vector<std::string> rows = tmux_rows(tmux_capture(session));
+    rows.resize(expected.size());
+    EXPECT_EQ(rows, expected) << tmux_capture(session);
+    double deadline = now_seconds() + 60;
+    while (read_file(bytes).find("status=") == std::string::npos)
+        ASSERT_LT(now_seconds(), deadline) << visible_bytes(read_file(bytes));
+    EXPECT_EQ(read_file(bytes).find_first_of("%\x1b"), std::string::npos)
+        << visible_bytes(read_file(bytes));
+    finish(session);
+}
+
 class progress_through_a_pipe : public testing::TestWithParam<program_case> {};
 
 // A run long enough to have shown the line at a terminal gives the screen bytes of a short one.

@@ -7,8 +7,11 @@
 
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -277,6 +280,189 @@ TEST(TerminalTmux, StoppedAndContinuedFromAShell) {
     ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file: abc\n$")) << tmux_capture(session);
     EXPECT_EQ(read_file(folder.file("report")), "line 616263\n");
     EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
+}
+
+// The rows that text fills when it wraps at width, as a capture shows them: without the spaces
+// at their ends.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < text.size(); at += width) {
+        std::string row = text.substr(at, width);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Exactly the prompt and the line after the rows above, wrapped at width; after a prompt that
+// ends at the right edge the line begins on the row below it.
+std::vector<std::string> prompt_and_line(const std::vector<std::string>& above,
+                                         const std::string& prompt, const std::string& line,
+                                         int width) {
+    std::size_t columns = static_cast<std::size_t>(width);
+    std::vector<std::string> rows = above;
+    bool prompt_fills_its_row = prompt.size() % columns == 0;
+    for (const std::string& row : wrapped(prompt_fills_its_row ? prompt : prompt + line, columns))
+        rows.push_back(row);
+    if (prompt_fills_its_row)
+        for (const std::string& row : wrapped(line, columns)) rows.push_back(row);
+    return rows;
+}
+
+// Waits until the pane, its scrolled-off rows first, shows just these rows and empty ones.
+bool wait_for_screen(const tmux_session& session, const std::vector<std::string>& expected) {
+    double deadline = now_seconds() + 60;
+    for (;;) {
+        std::vector<std::string> shown = tmux_rows(tmux_capture(session));
+        while (!shown.empty() && shown.back().empty()) shown.pop_back();
+        if (shown == expected) return true;
+        if (now_seconds() > deadline) return false;
+        timespec t{0, 50 * 1000 * 1000};
+        nanosleep(&t, nullptr);
+    }
+}
+
+// How often text stands in the file.
+int count_in_file(const std::string& path, const std::string& text) {
+    std::string bytes = read_file(path);
+    int count = 0;
+    for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(TerminalTmux, AResizeWhileEditingDrawsThePromptAndTheLineAtTheNewWidth) {
+    struct resize_case {
+        const char* what;
+        int width;                // the pane's width while typing
+        std::size_t typed;        // how many x are typed
+        std::vector<int> resizes; // the widths it is given then, one after the other
+    };
+    const resize_case cases[] = {
+        {"narrower: more rows than were drawn", 80, 100, {40}},
+        {"wider: fewer rows", 40, 100, {80}},
+        {"the end at the right edge before and after", 80, 62, {40}},
+        {"a prompt that filled its row", 17, 30, {40}},
+        {"the prompt comes to fill its row", 40, 30, {17}},
+        {"several sizes in a row", 50, 120, {33, 71, 26}},
+    };
+    const std::string prompt = " Input RAW file: ";
+    // Rows above the prompt, as a shell's are: a terminal that needs more rows for the line at
+    // its new width keeps the cursor's row and moves the rows above up, into its history when
+    // they reach the top, and no program can take them back from there.
+    std::vector<std::string> above, ops;
+    for (int k = 1; k <= 8; ++k) above.push_back("[above " + std::to_string(k) + "]");
+    for (const std::string& row : above) ops.insert(ops.end(), {"line", row});
+    ops.insert(ops.end(), {"print", prompt, "edit", "255", "line", "[done]"});
+    for (const resize_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir folder;
+        tmux_session session(command(ops, folder.file("report")), c.width, 20, folder.path);
+        std::string bytes = folder.file("bytes");
+        tmux_pipe_output(session, bytes);
+        ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
+        std::string typed(c.typed, 'x');
+        tmux_send_text(session, typed);
+        ASSERT_TRUE(wait_for_screen(session, prompt_and_line(above, prompt, typed, c.width)))
+            << tmux_capture(session);
+        int width = c.width;
+        for (int new_width : c.resizes) {
+            SCOPED_TRACE(new_width);
+            // Each resize is drawn for before the next: the drawing for one width must not
+            // reach a terminal that has another already.
+            int drawn = count_in_file(bytes, prompt);
+            tmux_resize(session, new_width, 20);
+            width = new_width;
+            double deadline = now_seconds() + 60;
+            while (count_in_file(bytes, prompt) == drawn) {
+                ASSERT_LT(now_seconds(), deadline) << "not drawn anew";
+                timespec t{0, 20 * 1000 * 1000};
+                nanosleep(&t, nullptr);
+            }
+            EXPECT_TRUE(wait_for_screen(session, prompt_and_line(above, prompt, typed, width)))
+                << tmux_capture(session);
+        }
+        tmux_send_keys(session, {"Escape"});
+        ASSERT_TRUE(wait_until_gone(session, "xxxxx")) << tmux_capture(session);
+        tmux_send_text(session, "room");
+        EXPECT_TRUE(wait_for_screen(session, prompt_and_line(above, prompt, "room", width)))
+            << tmux_capture(session);
+        tmux_send_keys(session, {"Enter"});
+        ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
+        EXPECT_EQ(read_file(folder.file("report")), "line 726F6F6D\n");
+        // Wide again, so that the words of stty -a stand on their rows.
+        tmux_resize(session, 100, 20);
+        expect_terminal_back(session);
+    }
+}
+
+// The modes of the pane's terminal, as the program in it has them.
+termios pane_modes(const tmux_session& session) {
+    termios modes{};
+    int fd = open(tmux_query(session, "#{pane_tty}").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(tcgetattr(fd, &modes), 0);
+    close(fd);
+    return modes;
+}
+
+TEST(TerminalTmux, StoppedByTheTerminalForInputOrOutputAndBroughtBackWithFg) {
+    for (int number : {SIGTTIN, SIGTTOU}) {
+        SCOPED_TRACE(strsignal(number));
+        temp_dir folder;
+        write_file(folder.file("room.raw"), "floor\n1 2 3 4 5 6 7 8 9\n");
+        // A shell with job control that leaves the terminal as a stopped job left it (bash
+        // would put its own modes back), so that stty shows what the program did.
+        tmux_session session("PS1='$ ' ENV= dash -i", 60, 14, folder.path);
+        ASSERT_TRUE(tmux_wait_for_text(session, "$")) << tmux_capture(session);
+        tmux_send_text(session, shell_word(TRI2BRUSH_PATH));
+        tmux_send_keys(session, {"Enter"});
+        ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file:")) << tmux_capture(session);
+        tmux_send_text(session, "ro");
+        ASSERT_TRUE(tmux_wait_for_text(session, "file: ro")) << tmux_capture(session);
+        int program = tmux_pane_program(session);
+        ASSERT_GT(program, 0);
+
+        ASSERT_EQ(kill(program, number), 0);
+        ASSERT_TRUE(tmux_wait_for_text(session, "Stopped")) << tmux_capture(session);
+        EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
+        tmux_send_text(session, "stty -a");
+        tmux_send_keys(session, {"Enter"});
+        ASSERT_TRUE(tmux_wait_for_text(session, "speed")) << tmux_capture(session);
+        std::string screen = tmux_capture(session);
+        for (const char* flag : {"icanon", "echo", "isig", "icrnl"}) {
+            EXPECT_TRUE(has_word(screen, flag)) << flag << "\n" << screen;
+            EXPECT_FALSE(has_word(screen, std::string("-") + flag)) << flag << "\n" << screen;
+        }
+
+        tmux_send_text(session, "fg");
+        tmux_send_keys(session, {"Enter"});
+        // The prompt and the line come again below the shell's words, in raw mode.
+        double deadline = now_seconds() + 60;
+        for (;;) {
+            std::string now = tmux_capture(session);
+            std::size_t first = now.find(" Input RAW file: ro");
+            if (first != std::string::npos &&
+                now.find(" Input RAW file: ro", first + 1) != std::string::npos)
+                break;
+            ASSERT_LT(now_seconds(), deadline) << now;
+            timespec t{0, 50 * 1000 * 1000};
+            nanosleep(&t, nullptr);
+        }
+        termios modes = pane_modes(session);
+        EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "0");
+        // Left moves in the line: the keys are the editor's again.
+        tmux_send_text(session, "m.raw");
+        tmux_send_keys(session, {"Left", "Left", "Left", "Left", "Left", "o", "End", "Enter"});
+        ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file: room.raw\nMake even?"))
+            << tmux_capture(session);
+        tmux_send_text(session, "y");
+        tmux_send_keys(session, {"Enter"});
+        ASSERT_TRUE(tmux_wait_for_text(session, "Converting...\n$")) << tmux_capture(session);
+        EXPECT_TRUE(path_exists(folder.file("room.map")));
+        EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
+    }
 }
 
 } // namespace

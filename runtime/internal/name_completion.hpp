@@ -22,6 +22,12 @@ std::string common_beginning(const std::vector<std::string>& names);
 // them; each column as wide as the longest name and two spaces, and no spaces at a row's end.
 std::vector<std::string> listing_rows(const std::vector<std::string>& names, int width);
 
+// A listing of more names than this is shown only when the user says so at a question, as a
+// shell asks before it fills the screen.
+inline constexpr std::size_t names_listed_unasked = 100;
+// That question for count names: "Display all 150 possibilities? (y or n)".
+std::string listing_question(std::size_t count);
+
 // What Tab does at the end of a line.
 struct completion {
     std::string line;                // the line afterwards; the same line when nothing was added

@@ -13,6 +13,9 @@ void screen_control(std::string_view bytes);
 // Writes out everything buffered. A screen that cannot be written (a closed pipe, a full disk,
 // a hung-up terminal) is given up: its output is dropped from then on and the program goes on.
 void screen_flush();
+// Counts a line break that the terminal showed by itself, its echo of a line typed in its own
+// line editing: the cursor stands at the start of the next row, and nothing is written.
+void screen_row_begun();
 // The cursor's column as counted: the characters written since the last CR or LF.
 long screen_column();
 // The screen text written since the last CR or LF (the prompt, while a line is edited).

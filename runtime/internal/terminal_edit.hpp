@@ -3,7 +3,8 @@
 
 #include <string>
 
-// True when the line editor can work: standard input and standard output are terminals.
+// True when the line editor can work: standard input and standard output are a terminal that
+// is not dumb (terminal.hpp).
 bool terminal_can_edit();
 // Edits one line of at most max_length bytes in place after the prompt; the terminal is in raw
 // mode only while it runs. With complete_names, Tab at the end of the line completes the file

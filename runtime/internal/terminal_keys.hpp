@@ -2,6 +2,9 @@
 // the Linux console, and typed text as code page 437 bytes.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 // A key: a code page 437 byte (0 to 255) for a typed character, or one of these.
 enum terminal_key {
     key_enter = 256,
@@ -17,7 +20,12 @@ enum terminal_key {
     key_ignored,    // a control key, an unknown sequence, a character code page 437 lacks
     key_input_gone, // the terminal hung up or cannot be read
     key_resumed,    // the program went on after a stop: the line must be drawn anew
+    key_resized,    // the terminal's size changed: the line must be drawn anew
 };
 
 // Waits for the next key on standard input and returns it.
 int read_key();
+// The keys that text makes when read as read_key reads a terminal, for a line that the
+// terminal's own line editing has collected: the escape sequences in it are keys too, and a
+// sequence cut off at the end is dropped. Nothing is read from standard input.
+std::vector<int> keys_in_text(std::string_view text);

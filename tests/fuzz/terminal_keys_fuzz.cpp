@@ -2,8 +2,9 @@
 // or cut, control bytes. The bytes come through a pipe on standard input that ends after them.
 //
 // Checked: every key is a code page 437 byte or a named key; there are never more keys than
-// bytes; the end of the input is reported and nothing is left over for the next input; and
-// plain typed text comes out byte for byte (printable ASCII as it is, UTF-8 as code page 437).
+// bytes; the end of the input is reported and nothing is left over for the next input; the
+// same bytes given as a line of text make the same keys; and plain typed text comes out byte
+// for byte (printable ASCII as it is, UTF-8 as code page 437).
 // The input's printable bytes inside a string sequence, and its first three bytes as an X10 mouse
 // report, are swallowed whole: only the text typed after them is left.
 #include "cp437.hpp"
@@ -11,7 +12,9 @@
 #include "terminal_keys.hpp"
 
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,22 +40,27 @@ bool plain_text(std::string_view bytes) {
     return true;
 }
 
-// The text typed in the bytes: the code page 437 bytes among the keys read, with the checks that
-// hold for any input.
-std::string typed_text(std::string_view bytes) {
+// The keys read from the bytes as typed, with the checks that hold for any input.
+std::vector<int> typed_keys(std::string_view bytes) {
     type_into_standard_input(bytes);
-    std::string text;
-    std::size_t keys = 0;
+    std::vector<int> keys;
     for (;;) {
         int key = read_key();
         if (key == key_input_gone) break;
-        FUZZ_CHECK(key >= 0 && key <= key_resumed && key != key_resumed);
-        ++keys;
-        FUZZ_CHECK(keys <= bytes.size());
-        if (key < 256) text += static_cast<char>(key);
+        FUZZ_CHECK(key >= 0 && key < key_resumed);
+        keys.push_back(key);
+        FUZZ_CHECK(keys.size() <= bytes.size());
     }
     // Nothing is kept back: the next read sees the end at once.
     FUZZ_CHECK(read_key() == key_input_gone);
+    return keys;
+}
+
+// The text typed in the bytes: the code page 437 bytes among the keys read.
+std::string typed_text(std::string_view bytes) {
+    std::string text;
+    for (int key : typed_keys(bytes))
+        if (key < 256) text += static_cast<char>(key);
     return text;
 }
 
@@ -69,7 +77,12 @@ std::string printable_part(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 60000) return 0; // more than the pipe holds
     std::string_view bytes = as_text(data, size);
-    std::string text = typed_text(bytes);
+    std::vector<int> keys = typed_keys(bytes);
+    // A line a dumb terminal collected is read into the same keys, without standard input.
+    FUZZ_CHECK(keys_in_text(bytes) == keys);
+    std::string text;
+    for (int key : keys)
+        if (key < 256) text += static_cast<char>(key);
     if (plain_text(bytes)) FUZZ_CHECK(text == utf8_to_cp437(bytes));
 
     // Whatever a string sequence holds, it is swallowed whole, and so are a mouse report's bytes.

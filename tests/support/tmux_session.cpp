@@ -159,6 +159,33 @@ int tmux_wait_for_end(const tmux_session& session, double timeout_seconds) {
     }
 }
 
+void tmux_resize(const tmux_session& session, int width, int height) {
+    if (run_tmux(session.server, {"resize-window", "-t", session.target, "-x",
+                                  std::to_string(width), "-y", std::to_string(height)})
+            .status != 0)
+        ADD_FAILURE() << "tmux resize-window failed";
+}
+
+void tmux_pipe_output(const tmux_session& session, const std::string& path) {
+    if (run_tmux(session.server,
+                 {"pipe-pane", "-O", "-t", session.target, "cat >>" + shell_word(path)})
+            .status != 0)
+        ADD_FAILURE() << "tmux pipe-pane failed";
+}
+
+int tmux_pane_program(const tmux_session& session) {
+    std::string pane = tmux_query(session, "#{pane_pid}");
+    int pid = pane.empty() ? -1 : std::stoi(pane);
+    // Each process's children as the kernel lists them; the first one is followed.
+    for (;;) {
+        std::string id = std::to_string(pid);
+        std::ifstream in("/proc/" + id + "/task/" + id + "/children");
+        int child = 0;
+        if (!(in >> child)) return pid;
+        pid = child;
+    }
+}
+
 void tmux_kill(const tmux_session& session) {
     run_tmux(session.server, {"kill-server"});
 }

@@ -37,5 +37,13 @@ bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
 // Waits until the command has ended and gives its exit status, 128 + the number of the signal
 // that ended it, or -1 when it still runs after timeout_seconds.
 int tmux_wait_for_end(const tmux_session& session, double timeout_seconds = 60);
+// Makes the pane width x height cells, as a person resizing the terminal does.
+void tmux_resize(const tmux_session& session, int width, int height);
+// Sends every byte the programs in the pane write from now on to the end of the file at path,
+// before the terminal acts on them.
+void tmux_pipe_output(const tmux_session& session, const std::string& path);
+// The process id of the program the pane runs at its bottom: the pane's process, then its child,
+// that one's child and so on while there is one; -1 when there is none.
+int tmux_pane_program(const tmux_session& session);
 // Ends the session, its command and the server now.
 void tmux_kill(const tmux_session& session);

@@ -1,0 +1,58 @@
+#include "terminal_lines.hpp"
+
+#include "screen.hpp"
+#include "terminal.hpp"
+#include "terminal_keys.hpp"
+
+#include <cerrno>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// More than a terminal's line editing collects in one line (4095 bytes on Linux); a terminal
+// left without it cannot make a line grow without end.
+constexpr std::size_t raw_line_limit = 4096;
+
+} // namespace
+
+bool terminal_reads_lines() {
+    return isatty(0) && isatty(1) && terminal_is_dumb();
+}
+
+std::string terminal_read_line(int max_length) {
+    std::size_t limit = max_length > 0 ? static_cast<std::size_t>(max_length) : 0;
+    // The prompt must stand on the screen before the terminal echoes the first key.
+    screen_flush();
+    std::string raw;
+    bool ended = false;
+    for (;;) {
+        // One byte at a time, so that a line typed ahead stays for the next question.
+        char byte;
+        ssize_t got = read(0, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd in{0, POLLIN, 0};
+            poll(&in, 1, -1);
+            continue;
+        }
+        if (got <= 0) break;
+        if (byte == '\n') {
+            ended = true;
+            break;
+        }
+        if (raw.size() < raw_line_limit) raw += byte;
+    }
+    if (!ended) {
+        // Nobody is there to finish the line; the cursor stands where the echo left it.
+        screen_text("\r\n");
+        return std::string();
+    }
+    // The terminal's echo of the line feed has moved the cursor to the start of the next row.
+    screen_row_begun();
+    std::string line;
+    for (int key : keys_in_text(raw))
+        if (key >= 0x20 && key <= 0xFF && line.size() < limit) line += static_cast<char>(key);
+    return line;
+}
