@@ -60,8 +60,8 @@ std::vector<std::string> completion_candidates(std::string_view path) {
     std::string_view typed = path.substr(folder_part.size());
     std::string folder = ".";
     if (!folder_part.empty()) {
-        // As the dialogue will find it: it upper-cases what is typed before it looks.
-        resolved_name found = resolve_name(upper_case(folder_part));
+        // As the dialogue will find it: as typed first, then whatever its case.
+        resolved_name found = resolve_name(folder_part);
         if (!found.found) return {};
         folder = found.path;
     }
