@@ -6,6 +6,7 @@
 #include "plane_to_triangle.hpp"
 #include "program_state.hpp"
 #include "strings.hpp"
+#include "troubles.hpp"
 
 #include <cstring>
 
@@ -39,6 +40,12 @@ char first_char(std::string_view line) {
 void open_block() {
     map_reader& state = map_reader_state;
     if (end_of_file(input_channel)) brace_on_the_last_line();
+    // A block directly in an entity is a brush, or a patch or another block that gives no plane
+    // lines: the "}" that closes it tells which.
+    if (++state.depth == 2) {
+        state.block_line = line_number(input_channel);
+        state.block_converted = false;
+    }
     state.saved_position = file_position(input_channel);
     read_line_into(input_channel, look_ahead_line);
     std::string_view next = trim_spaces_view(look_ahead_line);
@@ -58,6 +65,11 @@ void close_block() {
     state.in_brush = false;
     state.brush_name.clear();
     state.name_written = false;
+    if (state.depth > 0) {
+        if (state.depth == 2 && !state.block_converted)
+            note_trouble(trouble::skipped_block, state.block_line);
+        --state.depth;
+    }
 }
 
 // The name line, made in place in the RAW file's buffer as print_line would write it.
@@ -86,7 +98,9 @@ void plane_line(std::string_view line) {
         }
         write_name_line(state.brush_name);
         state.name_written = true;
+        state.brush_written = true;
     }
+    state.block_converted = true;
     write_triangle(line);
 }
 
@@ -103,5 +117,9 @@ void interpret_map_line(std::string_view line) {
         close_block();
     } else if (c == '(' && map_reader_state.in_brush) {
         plane_line(stripped);
+    } else if (c == '(' && map_reader_state.depth <= 1) {
+        // Directly in an entity, or outside one: a plane line no brush holds. (The rows of a
+        // patch, deeper down, count with their block.)
+        note_trouble(trouble::plane_outside_brush, line_number(input_channel));
     }
 }

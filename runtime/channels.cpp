@@ -30,6 +30,10 @@ struct file_record {
     std::string name;           // the name the program gave, code page 437
     std::string path;           // the path it was found at, UTF-8
     std::string line;           // read_line_view: a line that did not lie in the buffer
+    unsigned marks;             // input: the read marks not yet taken
+    bool holding;               // output: printed bytes wait in held instead of the buffer
+    std::size_t hold_limit;     // output: the most bytes held before they go out as they stand
+    std::string held;           // output: the bytes held back
     std::int64_t buffer_offset; // the file offset of buffer[0]
     int index;                  // input: the next byte to read; output: the bytes held
     int count;                  // input: the valid bytes in the buffer
@@ -299,6 +303,17 @@ std::int64_t lfs_before(const file_record& file, std::int64_t end) {
     return count;
 }
 
+// The line of the file in which the last line read lies: the LFs before the read position, and
+// one more when that line ends without one (a piece of a longer line, or the file's last line);
+// 0 before the first line.
+std::int64_t line_at(const file_record& file) {
+    std::int64_t position = file.buffer_offset + file.index;
+    if (position == 0) return 0;
+    std::int64_t lines = file.lines_counted ? file.lines_ended : lfs_before(file, position);
+    if (byte_at(file, position - 1) != '\n') ++lines;
+    return lines;
+}
+
 } // namespace
 
 void open_input(int channel, std::string_view name) {
@@ -312,15 +327,29 @@ bool open_output(int channel, std::string_view name) {
 std::string input_place() {
     for (file_record* file : channel_table) {
         if (!file || !file->is_input) continue;
-        std::int64_t position = file->buffer_offset + file->index;
-        if (position == 0) return file->name;
-        std::int64_t lines = file->lines_counted ? file->lines_ended : lfs_before(*file, position);
-        // The last line read ends right before the position: with its LF, which is counted, or
-        // without one (a piece of a longer line, or the last line of the file).
-        if (byte_at(*file, position - 1) != '\n') ++lines;
-        return file->name + ", line " + std::to_string(lines);
+        std::int64_t line = line_at(*file);
+        if (line == 0) return file->name;
+        return file->name + ", line " + std::to_string(line);
     }
     return std::string();
+}
+
+std::int64_t line_number(int channel) {
+    file_record* file = channel_or_null(channel);
+    return file && file->is_input ? line_at(*file) : 0;
+}
+
+unsigned read_marks(int channel) {
+    file_record* file = channel_or_null(channel);
+    return file ? file->marks : 0;
+}
+
+unsigned take_read_marks(int channel) {
+    file_record* file = channel_or_null(channel);
+    if (!file) return 0;
+    unsigned marks = file->marks;
+    file->marks = (marks & stopped_inside_line) != 0 ? later_piece : 0;
+    return marks;
 }
 
 std::int64_t file_length(int channel) {
@@ -382,14 +411,16 @@ std::string_view read_line_view(int channel) {
     } else if (available >= longest_line) { // a full piece without LF, as read_line_into cuts it
         end = start + static_cast<int>(longest_line);
         file.index = end;
+        file.marks |= stopped_inside_line;
     } else {
         // The line goes on past the buffer's end: it is gathered as read_line_into does.
         read_line_into(channel, file.line);
         return file.line;
     }
     if (end > start && file.buffer[end - 1] == '\r') --end;
-    end = first_nul(file, start, end);
-    return std::string_view(file.buffer + start, static_cast<std::size_t>(end - start));
+    int kept = first_nul(file, start, end);
+    if (kept < end) file.marks |= cut_at_nul;
+    return std::string_view(file.buffer + start, static_cast<std::size_t>(kept - start));
 }
 
 void read_line_into(int channel, std::string& line) {
@@ -420,9 +451,14 @@ void read_line_into(int channel, std::string& line) {
             ++file.lines_ended;
             break;
         }
-        if (line.size() == longest_line) break;
+        if (line.size() == longest_line) {
+            file.marks |= stopped_inside_line;
+            break;
+        }
     }
-    line.resize(line_of(line).size());
+    std::size_t kept = line_of(line).size();
+    if (kept + (line.ends_with('\r') ? 1 : 0) < line.size()) file.marks |= cut_at_nul;
+    line.resize(kept);
 }
 
 namespace {
@@ -472,6 +508,10 @@ void set_file_position(int channel, std::int64_t offset) {
         file.lines_counted = false;
     }
     file.line_start = -1;
+    // The marks of reads the move gives back are dropped; a read from inside a line gives a
+    // later piece of it.
+    if (file.is_input)
+        file.marks = offset > 0 && byte_at(file, offset - 1) != '\n' ? later_piece : 0;
     // A target among the bytes the input buffer holds is served from them: they are the bytes
     // the file holds there, and the file stays where the buffer ends, so reading on from the
     // buffer's end takes the next block as before. A look-ahead of one line costs no call.
@@ -484,6 +524,40 @@ void set_file_position(int channel, std::int64_t offset) {
     seek_to(file, offset);
 }
 
+namespace {
+
+// Writes the held bytes as they stand, block by block, and ends holding: the error number of a
+// failed block, or 0, as flush gives it. Closing writes what no release did.
+int write_held(file_record& file) {
+    file.holding = false;
+    std::string_view rest = file.held;
+    int error = 0;
+    while (!rest.empty() && error == 0) {
+        std::size_t taken =
+            std::min(rest.size(), static_cast<std::size_t>(buffer_size - file.index));
+        std::memcpy(file.buffer + file.index, rest.data(), taken);
+        file.index += static_cast<int>(taken);
+        rest.remove_prefix(taken);
+        if (file.index == buffer_size) error = flush(file);
+    }
+    file.held.clear();
+    return error;
+}
+
+// Takes bytes printed while holding: true when they are held. Bytes that would take the held
+// ones past the limit are not: the held ones go out first, and holding ends.
+[[gnu::noinline]] bool held_back(file_record& file, std::string_view bytes) {
+    if (file.held.size() + bytes.size() <= file.hold_limit) {
+        file.held.append(bytes);
+        return true;
+    }
+    int error = write_held(file);
+    if (error != 0) runtime_error(error, write_failure);
+    return false;
+}
+
+} // namespace
+
 void close_all() {
     // A channel is freed before its output is written, so a stop while closing cannot come back
     // to it. The first failure to write is reported once every channel is closed: output that
@@ -494,7 +568,9 @@ void close_all() {
         file_record* file = channel_table[channel];
         if (!file) continue;
         channel_table[channel] = nullptr;
-        int error = flush(*file);
+        file->marks = 0;
+        int error = write_held(*file);
+        if (error == 0) error = flush(*file);
         if (failure == 0 && error != 0) {
             failure = error;
             failure_words = write_failure;
@@ -511,6 +587,7 @@ void close_all() {
 void write_channel(int channel, std::string_view bytes) {
     file_record& file = open_channel(channel);
     if (file.is_input) file_stop(-13, file, "writing ", "it is open for reading");
+    if (file.holding && held_back(file, bytes)) return;
     // Most writes are a line that leaves the buffer short of full.
     if (bytes.size() < static_cast<std::size_t>(buffer_size - file.index)) {
         std::memcpy(file.buffer + file.index, bytes.data(), bytes.size());
@@ -544,4 +621,30 @@ void output_taken(int channel, std::size_t size) {
     flush_or_stop(file);
     std::memmove(file.buffer, file.buffer + buffer_size, static_cast<std::size_t>(rest));
     file.index = rest;
+}
+
+void hold_output(int channel, std::size_t limit) {
+    file_record& file = open_channel(channel);
+    if (file.is_input) file_stop(-13, file, "writing ", "it is open for reading");
+    file.holding = true;
+    file.hold_limit = limit;
+    file.held.clear();
+}
+
+bool output_held(int channel) {
+    file_record* file = channel_or_null(channel);
+    return file && file->holding;
+}
+
+void release_output(int channel) {
+    file_record& file = open_channel(channel);
+    int error = write_held(file);
+    if (error != 0) runtime_error(error, write_failure);
+}
+
+void release_output_after_first_line(int channel) {
+    file_record& file = open_channel(channel);
+    std::size_t lf = file.held.find('\n');
+    file.held.erase(0, lf == std::string::npos ? file.held.size() : lf + 1);
+    release_output(channel);
 }

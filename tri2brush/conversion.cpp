@@ -7,8 +7,36 @@
 #include "progress.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
+#include "troubles.hpp"
 
+#include <cstdint>
 #include <string_view>
+
+namespace {
+
+// The line of the input the last long-line or NUL trouble was counted for: a line counts once,
+// whatever its pieces hold.
+std::int64_t long_line_counted = 0;
+std::int64_t nul_line_counted = 0;
+
+// The read marks of the line just read: a NUL that cut it, and a later piece of a long line
+// that is read as a triangle or a name line. A piece that continues a comment changes nothing
+// a reader sees and is no trouble.
+[[gnu::noinline]] void look_at_read_marks(std::string_view line) {
+    unsigned marks = take_read_marks(input_channel);
+    std::int64_t number = line_number(input_channel);
+    if ((marks & cut_at_nul) != 0 && number != nul_line_counted) {
+        note_trouble(trouble::nul_in_line, number);
+        nul_line_counted = number;
+    }
+    if ((marks & later_piece) != 0 && number != long_line_counted &&
+        classify_line(line) != raw_line_kind::comment) {
+        note_trouble(trouble::long_line, number);
+        long_line_counted = number;
+    }
+}
+
+} // namespace
 
 run_end run_conversion() {
     open_input(input_channel, input_name);
@@ -35,6 +63,7 @@ run_end run_conversion() {
         // The trimmed line, trim_spaces(read_line(input_channel)), where the channel holds it: it
         // stays valid while only the output channel is written.
         std::string_view line = trim_spaces_view(read_line_view(input_channel));
+        if (read_marks(input_channel) != 0) look_at_read_marks(line);
         // Most lines are triangle lines that the writer knows at once, before they are
         // classified: that saves the scan of their first number.
         if (write_plane_at_once(line)) continue;
@@ -48,5 +77,7 @@ run_end run_conversion() {
 
     write_trailer();
     close_all();
+    // The MAP file is complete: now the user learns what in it may not be what was meant.
+    print_warnings();
     return run_end::completed;
 }

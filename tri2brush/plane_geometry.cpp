@@ -1,0 +1,133 @@
+// The planes whose corners do not fit 64-bit arithmetic, and the sums that outgrow 128 bits.
+//
+// Why 8,192 bits hold every plane exactly: a coordinate tri2brush writes is m * 10^e with
+// |m| < 10^15 and, as real_text writes a double, 10^-339 < |m * 10^e| < 10^309. Put over the
+// finest unit among a plane's nine, 10^F with F <= 338, each is a whole number below 10^647;
+// an edge is below 2^2151, an edge product below 2^4303 and the triple product below 2^6456.
+// A brush's sum, in units of the finest plane of the brush, holds triple products each below
+// 6 * 10^(927 + 1014) < 2^6450, and a file of fewer than 2^40 planes keeps it below 2^6490.
+#include "plane_geometry.hpp"
+
+#include <limits>
+
+namespace {
+
+// Whole numbers below 2^40 in magnitude: edges below 2^41, edge products below 2^82 and their
+// differences below 2^83, the triple product below 3 * 2^40 * 2^83 < 2^125.
+constexpr std::int64_t limit_128 = std::int64_t{1} << 40;
+
+// m * 10^k into 64 bits; false when the magnitude reaches limit_128.
+bool scaled(std::int64_t m, int k, std::int64_t& out) {
+    for (; k > 0; --k) {
+        if (m >= limit_128 / 10 || m <= -limit_128 / 10) return false;
+        m *= 10;
+    }
+    out = m;
+    return m < limit_128 && m > -limit_128;
+}
+
+exact_integer exact_coordinate(const written_number& n, int finest) {
+    return exact_times_power_of_ten(exact_from(n.mantissa), n.exponent - finest);
+}
+
+} // namespace
+
+void clear_brush_shape(brush_shape& brush) {
+    brush.planes = 0;
+    brush.volume = 0;
+    brush.volume_exponent = 0;
+    brush.wide = false;
+    brush.wide_volume.used = 0;
+    brush.wide_volume.negative = false;
+}
+
+bool add_plane(brush_shape& brush, const std::int64_t (&c)[9], int exponent) {
+    __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+    __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+    __int128 nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    add_volume(brush, c[0] * nx + c[1] * ny + c[2] * nz, 3 * exponent);
+    return nx == 0 && ny == 0 && nz == 0;
+}
+
+bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
+    // The finest unit among the corners; a zero has none of its own.
+    int finest = std::numeric_limits<int>::max();
+    for (const written_number& n : corners)
+        if (n.mantissa != 0 && n.exponent < finest) finest = n.exponent;
+    if (finest == std::numeric_limits<int>::max()) finest = 0;
+    std::int64_t c[9];
+    bool fits = true;
+    for (int i = 0; i < 9 && fits; ++i)
+        fits = scaled(corners[i].mantissa, corners[i].exponent - finest, c[i]);
+    if (fits) return add_plane(brush, c, finest);
+
+    exact_integer p[9];
+    for (int i = 0; i < 9; ++i) p[i] = exact_coordinate(corners[i], finest);
+    exact_integer a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+        a[i] = exact_difference(p[3 + i], p[i]);
+        b[i] = exact_difference(p[6 + i], p[i]);
+    }
+    exact_integer n[3];
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3, k = (i + 2) % 3;
+        n[i] = exact_difference(exact_product(a[j], b[k]), exact_product(a[k], b[j]));
+    }
+    exact_integer volume = exact_product(p[0], n[0]);
+    volume = exact_sum(volume, exact_product(p[1], n[1]));
+    volume = exact_sum(volume, exact_product(p[2], n[2]));
+    ++brush.planes;
+    add_volume_wide(brush, volume, 3 * finest);
+    return exact_sign(n[0]) == 0 && exact_sign(n[1]) == 0 && exact_sign(n[2]) == 0;
+}
+
+void add_volume_wide(brush_shape& brush, const exact_integer& volume, int exponent) {
+    if (!brush.wide) {
+        brush.wide_volume = exact_from(brush.volume);
+        brush.wide = true;
+    }
+    exact_integer v = volume;
+    if (exponent < brush.volume_exponent) {
+        brush.wide_volume =
+            exact_times_power_of_ten(brush.wide_volume, brush.volume_exponent - exponent);
+        brush.volume_exponent = exponent;
+    } else if (exponent > brush.volume_exponent) {
+        v = exact_times_power_of_ten(v, exponent - brush.volume_exponent);
+    }
+    brush.wide_volume = exact_sum(brush.wide_volume, v);
+}
+
+int winding_sign(const brush_shape& brush) {
+    if (brush.wide) return exact_sign(brush.wide_volume);
+    return brush.volume > 0 ? 1 : brush.volume < 0 ? -1 : 0;
+}
+
+written_number read_written_number(std::string_view text) {
+    written_number n{0, 0};
+    std::size_t at = 0;
+    bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        char c = text[at];
+        if (c == '.') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            n.mantissa = n.mantissa * 10 + (c - '0');
+            if (point) --n.exponent;
+        } else {
+            break;
+        }
+    }
+    if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+        ++at;
+        bool down = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        int e = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            e = e * 10 + (text[at] - '0');
+        n.exponent += down ? -e : e;
+    }
+    if (negative) n.mantissa = -n.mantissa;
+    return n;
+}
