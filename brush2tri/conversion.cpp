@@ -26,7 +26,7 @@ std::int64_t long_line_counted = 0;
     std::string_view stripped = trim_spaces_view(line);
     char c = stripped.empty() ? '\0' : stripped[0];
     bool meaningful = c == '{' || c == '}' || (c == '(' && map_reader_state.in_brush) ||
-                      (c == '/' && find_text(stripped, "BRUSH NAME") > 0);
+                      (c == '/' && stripped.find("BRUSH NAME") != std::string_view::npos);
     std::int64_t number = line_number(input_channel);
     if (meaningful && number != long_line_counted) {
         note_trouble(trouble::long_line, number);

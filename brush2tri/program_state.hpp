@@ -22,7 +22,8 @@ struct map_reader {
     std::int16_t unnamed_count;  // the number of the next counter name; wraps after 32767
     std::int64_t saved_position; // where the MAP file stood before the look-ahead of a "{"
     int depth;                   // "{" lines less "}" lines so far, never below 0
-    std::int64_t block_line;     // the line of the "{" of the block open directly in an entity
+    std::int64_t block_start;    // where the line after the "{" of the block open directly in an
+                                 // entity begins
     bool block_converted;        // a plane line of that block, or of one in it, was converted
     bool brush_written;          // a brush's name line is in the RAW file
 };

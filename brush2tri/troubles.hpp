@@ -26,4 +26,5 @@ void note_trouble(trouble kind, std::int64_t line);
 // The warning for a kind met count times, first at the line: the words after the program's name.
 std::string warning_text(trouble kind, std::int64_t count, std::int64_t line);
 // Writes the warning of every kind met, in the order of the kinds; nothing when none was met.
-void print_warnings();
+// Kept out of line: it runs once, after the lines.
+[[gnu::cold, gnu::noinline]] void print_warnings();

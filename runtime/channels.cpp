@@ -31,6 +31,7 @@ struct file_record {
     std::string path;           // the path it was found at, UTF-8
     std::string line;           // read_line_view: a line that did not lie in the buffer
     unsigned marks;             // input: the read marks not yet taken
+    unsigned marks_before;      // input: the marks before read_line_into took the last line
     bool holding;               // output: printed bytes wait in held instead of the buffer
     std::size_t hold_limit;     // output: the most bytes held before they go out as they stand
     std::string held;           // output: the bytes held back
@@ -288,12 +289,16 @@ int byte_at(const file_record& file, std::int64_t offset) {
     return pread(file.fd, &byte, 1, static_cast<off_t>(offset)) == 1 ? byte : -1;
 }
 
-// The LFs among the first end bytes of the file, read anew: the count after the position moved
-// where it could not follow. Only an error stop asks, so the cost is of no matter.
-std::int64_t lfs_before(const file_record& file, std::int64_t end) {
+// The LFs among the bytes of the file from offset from up to before end: from the buffer when
+// it holds them, else read anew. Only warnings and error stops ask, so the cost is of no matter.
+std::int64_t lfs_between(const file_record& file, std::int64_t from, std::int64_t end) {
+    if (from >= file.buffer_offset && end <= file.buffer_offset + file.count) {
+        const char* start = file.buffer + (from - file.buffer_offset);
+        return std::count(start, start + (end - from), '\n');
+    }
     std::int64_t count = 0;
     char block[65536];
-    for (std::int64_t at = 0; at < end;) {
+    for (std::int64_t at = from; at < end;) {
         auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof block, end - at));
         ssize_t got = pread(file.fd, block, want, static_cast<off_t>(at));
         if (got <= 0) break;
@@ -303,15 +308,28 @@ std::int64_t lfs_before(const file_record& file, std::int64_t end) {
     return count;
 }
 
-// The line of the file in which the last line read lies: the LFs before the read position, and
-// one more when that line ends without one (a piece of a longer line, or the file's last line);
-// 0 before the first line.
-std::int64_t line_at(const file_record& file) {
+// The line of the file in which the byte before offset lies, 0 for offset 0: the LFs before
+// offset, and one more when that byte is none. The count kept for the read position is used
+// when it can be; after a move it could not follow, the file is read anew.
+std::int64_t line_ending_at(const file_record& file, std::int64_t offset) {
+    if (offset == 0) return 0;
     std::int64_t position = file.buffer_offset + file.index;
-    if (position == 0) return 0;
-    std::int64_t lines = file.lines_counted ? file.lines_ended : lfs_before(file, position);
-    if (byte_at(file, position - 1) != '\n') ++lines;
+    std::int64_t lines = file.lines_counted && offset <= position
+                             ? file.lines_ended - lfs_between(file, offset, position)
+                             : lfs_between(file, 0, offset);
+    if (byte_at(file, offset - 1) != '\n') ++lines;
     return lines;
+}
+
+// The line of the file in which the last line read lies: the one the byte before the read
+// position lies in (a piece of a longer line lies in its line).
+std::int64_t line_at(const file_record& file) {
+    return line_ending_at(file, file.buffer_offset + file.index);
+}
+
+// The marks a read from offset begins with: a later piece when offset lies inside a line.
+[[gnu::noinline]] unsigned marks_at(const file_record& file, std::int64_t offset) {
+    return offset > 0 && byte_at(file, offset - 1) != '\n' ? later_piece : 0;
 }
 
 } // namespace
@@ -336,7 +354,16 @@ std::string input_place() {
 
 std::int64_t line_number(int channel) {
     file_record* file = channel_or_null(channel);
-    return file && file->is_input ? line_at(*file) : 0;
+    if (!file || !file->is_input) return 0;
+    // Nearly always the last line read ended with an LF the buffer still holds.
+    if (file->lines_counted && file->index > 0 && file->buffer[file->index - 1] == '\n')
+        return file->lines_ended;
+    return line_at(*file);
+}
+
+std::int64_t line_before(int channel, std::int64_t offset) {
+    file_record* file = channel_or_null(channel);
+    return file && file->is_input ? line_ending_at(*file, offset) : 0;
 }
 
 unsigned read_marks(int channel) {
@@ -374,17 +401,9 @@ std::string read_line(int channel) {
 
 namespace {
 
-// The collected bytes of a line as read_line returns them: one CR at the end dropped, and cut at
-// the first NUL.
-std::string_view line_of(std::string_view collected) {
-    if (!collected.empty() && collected.back() == '\r') collected.remove_suffix(1);
-    const void* nul = std::memchr(collected.data(), '\0', collected.size());
-    if (nul) collected = collected.substr(0, static_cast<const char*>(nul) - collected.data());
-    return collected;
-}
-
-// The first NUL among the bytes of the buffer from index from up to before end, or end. The
-// buffer is searched once from a line onward, not once per line: lines rarely hold a NUL.
+// The first NUL among the bytes of the buffer from index from up to before end, or end; a NUL
+// found is marked. The buffer is searched once from a line onward, not once per line: lines
+// rarely hold a NUL.
 int first_nul(file_record& file, int from, int end) {
     if (from < file.nul_from || from > file.nul_at) {
         const void* nul = std::memchr(file.buffer + from, '\0', file.count - from);
@@ -392,7 +411,9 @@ int first_nul(file_record& file, int from, int end) {
         file.nul_at =
             nul ? static_cast<int>(static_cast<const char*>(nul) - file.buffer) : file.count;
     }
-    return std::min(file.nul_at, end);
+    if (file.nul_at >= end) return end;
+    file.marks |= cut_at_nul;
+    return file.nul_at;
 }
 
 } // namespace
@@ -418,9 +439,8 @@ std::string_view read_line_view(int channel) {
         return file.line;
     }
     if (end > start && file.buffer[end - 1] == '\r') --end;
-    int kept = first_nul(file, start, end);
-    if (kept < end) file.marks |= cut_at_nul;
-    return std::string_view(file.buffer + start, static_cast<std::size_t>(kept - start));
+    end = first_nul(file, start, end);
+    return std::string_view(file.buffer + start, static_cast<std::size_t>(end - start));
 }
 
 void read_line_into(int channel, std::string& line) {
@@ -428,6 +448,7 @@ void read_line_into(int channel, std::string& line) {
     // Kept so that a look-back to this line's start finds the count as it was there.
     file.line_start = file.buffer_offset + file.index;
     file.lines_before = file.lines_ended;
+    file.marks_before = file.marks;
     line.clear();
     for (;;) {
         if (file.index == file.count && !refill(file)) {
@@ -456,9 +477,14 @@ void read_line_into(int channel, std::string& line) {
             break;
         }
     }
-    std::size_t kept = line_of(line).size();
-    if (kept + (line.ends_with('\r') ? 1 : 0) < line.size()) file.marks |= cut_at_nul;
-    line.resize(kept);
+    // The collected bytes as read_line returns them: one CR at the end dropped, and cut at the
+    // first NUL, which is marked.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const void* nul = std::memchr(line.data(), '\0', line.size());
+    if (nul) {
+        file.marks |= cut_at_nul;
+        line.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
+    }
 }
 
 namespace {
@@ -507,11 +533,11 @@ void set_file_position(int channel, std::int64_t offset) {
     } else if (offset != file.buffer_offset + file.index) {
         file.lines_counted = false;
     }
-    file.line_start = -1;
-    // The marks of reads the move gives back are dropped; a read from inside a line gives a
-    // later piece of it.
+    // The marks of reads the move gives back are dropped: the look-back finds them as they were
+    // before its line, and a read from inside a line gives a later piece of it.
     if (file.is_input)
-        file.marks = offset > 0 && byte_at(file, offset - 1) != '\n' ? later_piece : 0;
+        file.marks = offset == file.line_start ? file.marks_before : marks_at(file, offset);
+    file.line_start = -1;
     // A target among the bytes the input buffer holds is served from them: they are the bytes
     // the file holds there, and the file stays where the buffer ends, so reading on from the
     // buffer's end takes the next block as before. A look-ahead of one line costs no call.

@@ -40,6 +40,9 @@ std::string input_place();
 // The line of the file, counted from 1, in which the last line read from the input channel lies
 // (a piece of a longer line lies in that line); 0 before the first line.
 std::int64_t line_number(int channel);
+// The line of the file in which the byte before offset lies, for an offset the input channel
+// has read up to: the line that ends there when it is a line's start; 0 for offset 0.
+std::int64_t line_before(int channel, std::int64_t offset);
 
 // What reading met that a line does not show, marked as it happens so that a program pays for
 // it only on the lines that have something to tell: a read that stopped inside its line, which

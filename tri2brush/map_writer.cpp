@@ -2,6 +2,7 @@
 
 #include "channels.hpp"
 #include "console.hpp"
+#include "corner_values.hpp"
 #include "digit_runs.hpp"
 #include "number_text.hpp"
 #include "padded_line.hpp"
@@ -54,16 +55,15 @@ void write_plane_by_the_rule(std::string_view line) {
     count_plane(add_written_plane(open_brush, corners));
 }
 
-// The corners of a plane line a fast stage made, from the text it made.
+// Adds a plane a fast stage made at text to the open brush, its corners read from the text;
+// true when it is flat.
 bool add_fast_plane(const char* text) {
-    written_number corners[9];
-    const char* p = text + 2; // after "( "
-    for (int n = 0; n < 9; ++n) {
-        const char* end = p;
-        while (*end != ' ') ++end;
-        corners[n] = read_written_number(std::string_view(p, static_cast<std::size_t>(end - p)));
-        p = end + (n == 2 || n == 5 ? 5 : 1);
+    if (!keep_decimals) {
+        std::int64_t whole[9];
+        if (read_whole_corners(text + 2, whole)) return add_small_plane(open_brush, whole);
     }
+    written_number corners[9];
+    read_plane_corners(text + 2, corners); // after "( "
     return add_written_plane(open_brush, corners);
 }
 

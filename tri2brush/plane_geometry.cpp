@@ -50,12 +50,22 @@ bool add_plane(brush_shape& brush, const std::int64_t (&c)[9], int exponent) {
 }
 
 bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
+    // Most planes have one unit for all nine, and whole numbers of it that 128 bits handle.
+    std::int64_t c[9];
+    bool common = true;
+    for (int i = 0; i < 9; ++i) {
+        c[i] = corners[i].mantissa;
+        common &= corners[i].exponent == corners[0].exponent;
+        common &= static_cast<std::uint64_t>(c[i] + limit_128) <
+                  2 * static_cast<std::uint64_t>(limit_128);
+    }
+    if (common) return add_plane(brush, c, corners[0].exponent);
+
     // The finest unit among the corners; a zero has none of its own.
     int finest = std::numeric_limits<int>::max();
     for (const written_number& n : corners)
         if (n.mantissa != 0 && n.exponent < finest) finest = n.exponent;
     if (finest == std::numeric_limits<int>::max()) finest = 0;
-    std::int64_t c[9];
     bool fits = true;
     for (int i = 0; i < 9 && fits; ++i)
         fits = scaled(corners[i].mantissa, corners[i].exponent - finest, c[i]);
@@ -100,34 +110,4 @@ void add_volume_wide(brush_shape& brush, const exact_integer& volume, int expone
 int winding_sign(const brush_shape& brush) {
     if (brush.wide) return exact_sign(brush.wide_volume);
     return brush.volume > 0 ? 1 : brush.volume < 0 ? -1 : 0;
-}
-
-written_number read_written_number(std::string_view text) {
-    written_number n{0, 0};
-    std::size_t at = 0;
-    bool negative = at < text.size() && text[at] == '-';
-    if (negative) ++at;
-    bool point = false;
-    for (; at < text.size(); ++at) {
-        char c = text[at];
-        if (c == '.') {
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            n.mantissa = n.mantissa * 10 + (c - '0');
-            if (point) --n.exponent;
-        } else {
-            break;
-        }
-    }
-    if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
-        ++at;
-        bool down = at < text.size() && text[at] == '-';
-        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-        int e = 0;
-        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-            e = e * 10 + (text[at] - '0');
-        n.exponent += down ? -e : e;
-    }
-    if (negative) n.mantissa = -n.mantissa;
-    return n;
 }

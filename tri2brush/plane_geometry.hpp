@@ -8,7 +8,6 @@
 #include "exact_integer.hpp"
 
 #include <cstdint>
-#include <string_view>
 
 // A coordinate as written: mantissa * 10^exponent. Every coordinate tri2brush writes has at most
 // 15 significant digits, so the mantissa holds it exactly.
@@ -40,10 +39,6 @@ bool add_plane(brush_shape& brush, const std::int64_t (&c)[9], int exponent);
 bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]);
 // -1, 0 or 1 as the brush's sum is negative, zero or positive.
 int winding_sign(const brush_shape& brush);
-
-// The value of a coordinate's text as real_text writes it: an optional "-", digits with an
-// optional point among them, and an optional exponent part "E" with its sign and digits.
-written_number read_written_number(std::string_view text);
 
 // Adds a plane's p1 . (p2 x p3), in units of 10^exponent, to the brush's sum; the wide sum
 // takes over when the units differ or 128 bits would overflow.

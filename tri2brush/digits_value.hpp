@@ -1,0 +1,21 @@
+// The value of a run of decimal digits, for the corners of the planes tri2brush writes: eight
+// digits are combined at once in 64-bit arithmetic, no byte looked at alone.
+#pragma once
+
+#include <cstdint>
+
+// The value of the first count (1 to 8) of eight digits held as the byte values 0 to 9, the
+// first, in the lowest byte, the most significant; the bytes after them do not count.
+// Why it gives the value: shifted up so that the count digits are the last bytes and zeros lead,
+// the bytes b0 (most significant) to b7 are digits. Ten times the bytes plus the bytes moved down
+// by one puts 10 b(i) + b(i+1), below 100, in each byte i, so bytes 0, 2, 4 and 6 hold the pairs
+// p0 to p3. Of the two products, the first puts 10^6 p0 + 100 p2 and the second 10^4 p1 + p3 in
+// the upper 32 bits, while the lower 32 hold 100 p0 and p1, which carry nothing into them: the
+// upper 32 bits are the value, below 10^8.
+inline std::uint64_t value_of_digits(std::uint64_t digits, int count) {
+    std::uint64_t d = digits << ((64 - 8 * count) & 63);
+    d = d * 10 + (d >> 8);
+    return ((d & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
+            ((d >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32))) >>
+           32;
+}
