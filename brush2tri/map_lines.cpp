@@ -68,8 +68,8 @@ void open_block() {
                  first ? line_before(input_channel, map_reader_state.block_start) : 0);
 }
 
-// A "(" line outside any brush, directly in an entity or outside one. (The rows of a patch,
-// deeper down, count with their block.)
+// A "(" line outside any brush: directly in an entity or outside one, or after the brush of a
+// block closed. (The rows of a patch, in a block that gave no plane, count with their block.)
 [[gnu::cold, gnu::noinline]] void note_plane_outside() {
     note_trouble(trouble::plane_outside_brush, line_number(input_channel));
 }
@@ -129,7 +129,7 @@ void interpret_map_line(std::string_view line) {
         close_block();
     } else if (c == '(' && map_reader_state.in_brush) {
         plane_line(stripped);
-    } else if (c == '(' && map_reader_state.depth <= 1) {
+    } else if (c == '(' && (map_reader_state.depth <= 1 || map_reader_state.block_converted)) {
         note_plane_outside();
     }
 }

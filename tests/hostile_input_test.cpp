@@ -4,6 +4,7 @@
 // with its lines ended gives.
 #include "program_run.hpp"
 #include "test_files.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ conversion_result check_run(const converter& c, const std::string& what, const s
     for (int status : allowed) expected |= run.exit_status == (status & 0xFF);
     EXPECT_TRUE(expected) << label << ": exit status " << run.exit_status << ", " << run.errors;
     if (run.exit_status == 0) {
-        EXPECT_EQ(run.errors, "") << label;
+        // Warnings, if any, one line each.
+        EXPECT_TRUE(only_warnings(run.errors, std::string(c.name) + ": ")) << label << run.errors;
     } else {
         // The message, then one line that names the program and the input.
         int number = run.exit_status > 127 ? run.exit_status - 256 : run.exit_status;
@@ -144,7 +146,8 @@ TEST(HostileInput, NulBytes) {
     // 100,000 is 383 pieces of 261 bytes and 37 bytes more, with no line end after them: the
     // last line the file ends inside.
     conversion_result raw = check_run(tri2brush, "NUL bytes", nuls, {0});
-    // Each piece is a line cut at its first NUL: an empty name line, which opens a brush.
+    // Each piece is a line cut at its first NUL: an empty name line, whose group has no
+    // triangle and leaves its name comment alone.
     EXPECT_EQ(count(raw.output, "// Brush name -- '' //"), 384u);
     check_run(brush2tri, "NUL bytes", nuls, {0});
     check_run(tri2brush, "NUL lines", repeated(std::string("\0\0\0\n", 4), 1000), {0});
@@ -205,7 +208,8 @@ TEST(HostileInput, DeepRunsOfBraces) {
         brush2tri, "nested brushes", repeated("{\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) t\n", 100000), {0});
     EXPECT_EQ(count(nested.output, "Brush0\r\n"), 100000u);
     EXPECT_EQ(count(nested.output, "\r\n"), 200000u);
-    // For tri2brush a "{" line is a name: a brush each.
+    // For tri2brush a "{" line is a name: a name comment each, and no brush, as no group has a
+    // triangle.
     conversion_result raw = check_run(tri2brush, "100,000 { lines", braces, {0});
     EXPECT_EQ(count(raw.output, "// Brush name -- '{' //"), 100000u);
     check_run(brush2tri, "closing braces", repeated("}\n", 100000), {0});
