@@ -13,13 +13,10 @@
 
 namespace {
 
-// The line of the input the last long-line trouble was counted for: a line counts once,
-// whatever its pieces hold.
-std::int64_t long_line_counted = 0;
-
 // A later piece of a long line that is taken as a plane line, a brace or a brush name changes
 // what the RAW file holds; the pieces of long texture lines hold only numbers and change
-// nothing. The line is looked at before it is interpreted, against the state it meets.
+// nothing. The line is looked at before it is interpreted, against the state it meets, and
+// counts once, whatever its pieces hold.
 [[gnu::noinline]] void look_at_read_marks(std::string_view line) {
     unsigned marks = take_read_marks(input_channel);
     if ((marks & later_piece) == 0) return;
@@ -27,11 +24,7 @@ std::int64_t long_line_counted = 0;
     char c = stripped.empty() ? '\0' : stripped[0];
     bool meaningful = c == '{' || c == '}' || (c == '(' && map_reader_state.in_brush) ||
                       (c == '/' && stripped.find("BRUSH NAME") != std::string_view::npos);
-    std::int64_t number = line_number(input_channel);
-    if (meaningful && number != long_line_counted) {
-        note_trouble(trouble::long_line, number);
-        long_line_counted = number;
-    }
+    if (meaningful) note_line_trouble(trouble::long_line, line_number(input_channel));
 }
 
 } // namespace

@@ -6,6 +6,12 @@
 void note_trouble(trouble kind, std::int64_t line) {
     trouble_tally& tally = troubles[static_cast<int>(kind)];
     if (tally.count++ == 0) tally.first_line = line;
+    tally.last_line = line;
+}
+
+void note_line_trouble(trouble kind, std::int64_t line) {
+    const trouble_tally& tally = troubles[static_cast<int>(kind)];
+    if (tally.count == 0 || tally.last_line != line) note_trouble(kind, line);
 }
 
 namespace {

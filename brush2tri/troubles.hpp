@@ -15,14 +15,18 @@ enum class trouble {
 };
 inline constexpr int trouble_kinds = 4;
 
-// How often a kind of trouble was met, and the line of the input of the first time.
+// How often a kind of trouble was met, the line of the input of the first time and of the
+// last.
 struct trouble_tally {
     std::int64_t count;
     std::int64_t first_line;
+    std::int64_t last_line;
 };
 
 // Counts one of the kind at the given line of the input.
 void note_trouble(trouble kind, std::int64_t line);
+// The same, but a line counts once for the kind, whatever pieces it was read in.
+void note_line_trouble(trouble kind, std::int64_t line);
 // The warning for a kind met count times, first at the line: the words after the program's name.
 std::string warning_text(trouble kind, std::int64_t count, std::int64_t line);
 // Writes the warning of every kind met, in the order of the kinds; nothing when none was met.

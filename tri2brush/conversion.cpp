@@ -14,26 +14,15 @@
 
 namespace {
 
-// The line of the input the last long-line or NUL trouble was counted for: a line counts once,
-// whatever its pieces hold.
-std::int64_t long_line_counted = 0;
-std::int64_t nul_line_counted = 0;
-
 // The read marks of the line just read: a NUL that cut it, and a later piece of a long line
 // that is read as a triangle or a name line. A piece that continues a comment changes nothing
-// a reader sees and is no trouble.
+// a reader sees and is no trouble. A line counts once, whatever its pieces hold.
 [[gnu::noinline]] void look_at_read_marks(std::string_view line) {
     unsigned marks = take_read_marks(input_channel);
     std::int64_t number = line_number(input_channel);
-    if ((marks & cut_at_nul) != 0 && number != nul_line_counted) {
-        note_trouble(trouble::nul_in_line, number);
-        nul_line_counted = number;
-    }
-    if ((marks & later_piece) != 0 && number != long_line_counted &&
-        classify_line(line) != raw_line_kind::comment) {
-        note_trouble(trouble::long_line, number);
-        long_line_counted = number;
-    }
+    if ((marks & cut_at_nul) != 0) note_line_trouble(trouble::nul_in_line, number);
+    if ((marks & later_piece) != 0 && classify_line(line) != raw_line_kind::comment)
+        note_line_trouble(trouble::long_line, number);
 }
 
 } // namespace

@@ -22,14 +22,18 @@ enum class trouble {
 };
 inline constexpr int trouble_kinds = 9;
 
-// How often a kind of trouble was met, and the line of the input of the first time.
+// How often a kind of trouble was met, the line of the input of the first time and of the
+// last.
 struct trouble_tally {
     std::int64_t count;
     std::int64_t first_line;
+    std::int64_t last_line;
 };
 
 // Counts one of the kind at the given line of the input.
 void note_trouble(trouble kind, std::int64_t line);
+// The same, but a line counts once for the kind, whatever pieces it was read in.
+void note_line_trouble(trouble kind, std::int64_t line);
 // The trouble of a trimmed triangle line's first nine fields, the first of the four field kinds
 // above that it has: two spaces in a row, a tab, fewer than nine fields, a field that is not a
 // number as text_value reads numbers.

@@ -30,6 +30,9 @@ void end_program(int status) {
     throw program_stop{0, status};
 }
 
+// The warnings after a conversion go nowhere: the targets check the files.
+void print_cause_line(std::string_view) {}
+
 namespace {
 
 std::string scratch_folder;

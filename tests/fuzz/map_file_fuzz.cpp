@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unlink(output.c_str());
     input_name = input;
     output_name = output;
-    map_reader_state = {false, std::string(), false, 0, 0};
+    map_reader_state = {false, std::string(), false, 0, 0, 0, 0, false, false};
+    for (trouble_tally& tally : troubles) tally = {0, 0, 0};
 
     int stop = 0;
     run_end end = run_end::refused;
