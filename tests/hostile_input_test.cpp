@@ -311,8 +311,13 @@ TEST(HostileInput, AGigabyteWithoutALineEndKeepsMemoryFlat) {
     measured_run brush_big = run_measured(brush, big + "/map", "room.map\n");
     for (const measured_run* run : {&tri_small, &brush_small, &tri_big, &brush_big}) {
         EXPECT_EQ(run->exit_status, 0);
-        EXPECT_EQ(run->errors, "");
+        // The pieces of the one line are triangles of one number: warnings, counted in flat
+        // memory too.
+        EXPECT_TRUE(only_warnings(
+            run->errors, run == &tri_small || run == &tri_big ? "tri2brush: " : "brush2tri: "))
+            << run->errors;
     }
+    EXPECT_EQ(brush_big.errors, "brush2tri: no brush with planes: the RAW file is empty\n");
     std::printf("peak memory: tri2brush %ld KiB for 1 MB, %ld KiB for 1 GB; brush2tri %ld KiB "
                 "for 1 MB, %ld KiB for 1 GB\n",
                 tri_small.peak_kib, tri_big.peak_kib, brush_small.peak_kib, brush_big.peak_kib);

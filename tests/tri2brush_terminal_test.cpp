@@ -23,24 +23,10 @@ std::string command(const std::string& arguments = "") {
            "else echo 'modes changed'; fi; read finish";
 }
 
-// The rows a line of text takes on a terminal of the width, as a capture shows them: without
-// the spaces at their ends.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
-    std::vector<std::string> rows;
-    for (std::size_t at = 0; at < text.size(); at += width) {
-        std::string row = text.substr(at, width);
-        while (!row.empty() && row.back() == ' ') row.pop_back();
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The rows of the dialogue, the warning of the one triangle of room.raw under them, and what the
 // shell writes after the program.
 std::vector<std::string> rows_with_warning(std::vector<std::string> rows) {
-    std::string warning = few_planes_warning(1, 1);
-    for (const std::string& row : wrapped(warning.substr(0, warning.size() - 1), 60))
-        rows.push_back(row);
+    for (const std::string& row : terminal_rows(few_planes_warning(1, 1), 60)) rows.push_back(row);
     rows.push_back("status=0");
     rows.push_back("modes kept");
     return rows;

@@ -55,52 +55,77 @@ inline digit_run_at digits_at(const char* p) {
     return {digits, others == 0 ? 8 : std::countr_zero(others) / 8};
 }
 
+// The coordinate whose text begins at p by the general steps, and where its text ends.
+[[gnu::noinline]] const char* read_general_corner(const char* p, written_number& corner) {
+    const char* end = static_cast<const char*>(std::memchr(p, ' ', 64));
+    corner = read_written_number(std::string_view(p, static_cast<std::size_t>(end - p)));
+    return end;
+}
+
+// The coordinate whose text begins at p, and where its text ends; the general steps read what
+// is not plain whole digits and a fraction, fewer than eight digits each, then a space.
+[[gnu::always_inline]] inline const char* read_corner(const char* p, written_number& corner) {
+    const char* field = p;
+    bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    digit_run_at whole = digits_at(p);
+    bool plain = whole.count > 0 && whole.count < 8;
+    auto mantissa = static_cast<std::int64_t>(value_of_digits(whole.digits, whole.count));
+    int exponent = 0;
+    const char* end = p + whole.count;
+    if (*end == '.') {
+        digit_run_at fraction = digits_at(end + 1);
+        plain &= fraction.count > 0 && fraction.count < 8;
+        mantissa = mantissa * static_cast<std::int64_t>(powers_of_ten[fraction.count]) +
+                   static_cast<std::int64_t>(value_of_digits(fraction.digits, fraction.count));
+        exponent = -fraction.count;
+        end += 1 + fraction.count;
+    }
+    if (plain && *end == ' ') [[likely]] {
+        corner = {negative ? -mantissa : mantissa, exponent};
+        return end;
+    }
+    return read_general_corner(field, corner);
+}
+
 } // namespace
 
 void read_plane_corners(const char* text, written_number (&corners)[9]) {
+    // The space after each field, and after the last of a corner the " ) ( " of the next.
     const char* p = text;
-    for (int n = 0; n < 9; ++n) {
-        const char* field = p;
-        bool negative = *p == '-';
-        p += negative ? 1 : 0;
-        // Whole digits, and a fraction, fewer than eight digits each, then the space: the plain
-        // texts of nearly every coordinate. Anything else is read by the general steps.
-        digit_run_at whole = digits_at(p);
-        bool plain = whole.count > 0 && whole.count < 8;
-        auto mantissa = static_cast<std::int64_t>(value_of_digits(whole.digits, whole.count));
-        int exponent = 0;
-        const char* end = p + whole.count;
-        if (*end == '.') {
-            digit_run_at fraction = digits_at(end + 1);
-            plain &= fraction.count > 0 && fraction.count < 8;
-            mantissa = mantissa * static_cast<std::int64_t>(powers_of_ten[fraction.count]) +
-                       static_cast<std::int64_t>(value_of_digits(fraction.digits, fraction.count));
-            exponent = -fraction.count;
-            end += 1 + fraction.count;
-        }
-        if (plain && *end == ' ') {
-            corners[n] = {negative ? -mantissa : mantissa, exponent};
-        } else {
-            end = static_cast<const char*>(std::memchr(field, ' ', 64));
-            corners[n] =
-                read_written_number(std::string_view(field, static_cast<std::size_t>(end - field)));
-        }
-        // The space after the field, and after the last of a corner the " ) ( " of the next.
-        p = end + (n == 2 || n == 5 ? 5 : 1);
-    }
+    p = read_corner(p, corners[0]) + 1;
+    p = read_corner(p, corners[1]) + 1;
+    p = read_corner(p, corners[2]) + 5;
+    p = read_corner(p, corners[3]) + 1;
+    p = read_corner(p, corners[4]) + 1;
+    p = read_corner(p, corners[5]) + 5;
+    p = read_corner(p, corners[6]) + 1;
+    p = read_corner(p, corners[7]) + 1;
+    read_corner(p, corners[8]);
 }
 
 bool read_whole_corners(const char* text, std::int64_t (&corners)[9]) {
-    const char* p = text;
+    // First the digits of each field, a "-" aside, as byte values with their count; then their
+    // values, in a loop of their own that keeps its few constants at hand.
+    std::uint64_t digits[9];
+    int counts[9];
+    bool negative[9];
     bool plain = true;
+    const char* p = text;
     for (int n = 0; n < 9; ++n) {
-        std::uint64_t negative = *p == '-' ? 1 : 0;
-        p += negative;
+        negative[n] = *p == '-';
+        p += negative[n] ? 1 : 0;
         digit_run_at whole = digits_at(p);
-        plain &= whole.count > 0 && p[whole.count] == ' ';
-        auto magnitude = static_cast<std::int64_t>(value_of_digits(whole.digits, whole.count));
-        corners[n] = negative ? -magnitude : magnitude;
-        p += whole.count + (n == 2 || n == 5 ? 5 : 1);
+        digits[n] = whole.digits;
+        counts[n] = whole.count;
+        p += whole.count;
+        plain &= whole.count > 0 && *p == ' ';
+        p += n == 2 || n == 5 ? 5 : 1; // the space, or " ) ( " after a corner's last
     }
-    return plain;
+    if (!plain) return false;
+    for (int n = 0; n < 9; ++n) {
+        auto magnitude = static_cast<std::int64_t>(value_of_digits(digits[n], counts[n]));
+        corners[n] = negative[n] ? -magnitude : magnitude;
+    }
+    return true;
 }

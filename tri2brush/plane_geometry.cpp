@@ -15,16 +15,13 @@ namespace {
 // Whole numbers below 2^40 in magnitude: edges below 2^41, edge products below 2^82 and their
 // differences below 2^83, the triple product below 3 * 2^40 * 2^83 < 2^125.
 constexpr std::int64_t limit_128 = std::int64_t{1} << 40;
+// The whole numbers add_small_plane takes.
+constexpr std::int64_t limit_64 = std::int64_t{1} << 30;
 
-// m * 10^k into 64 bits; false when the magnitude reaches limit_128.
-bool scaled(std::int64_t m, int k, std::int64_t& out) {
-    for (; k > 0; --k) {
-        if (m >= limit_128 / 10 || m <= -limit_128 / 10) return false;
-        m *= 10;
-    }
-    out = m;
-    return m < limit_128 && m > -limit_128;
-}
+// 10^0 to 10^12: a mantissa below 2^40 times one of them stays inside 64 bits.
+constexpr std::int64_t powers_of_ten[] = {
+    1,        10,        100,        1000,        10000,        100000,       1000000,
+    10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
 
 exact_integer exact_coordinate(const written_number& n, int finest) {
     return exact_times_power_of_ten(exact_from(n.mantissa), n.exponent - finest);
@@ -50,25 +47,23 @@ bool add_plane(brush_shape& brush, const std::int64_t (&c)[9], int exponent) {
 }
 
 bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
-    // Most planes have one unit for all nine, and whole numbers of it that 128 bits handle.
-    std::int64_t c[9];
-    bool common = true;
-    for (int i = 0; i < 9; ++i) {
-        c[i] = corners[i].mantissa;
-        common &= corners[i].exponent == corners[0].exponent;
-        common &= static_cast<std::uint64_t>(c[i] + limit_128) <
-                  2 * static_cast<std::uint64_t>(limit_128);
-    }
-    if (common) return add_plane(brush, c, corners[0].exponent);
-
     // The finest unit among the corners; a zero has none of its own.
     int finest = std::numeric_limits<int>::max();
     for (const written_number& n : corners)
         if (n.mantissa != 0 && n.exponent < finest) finest = n.exponent;
     if (finest == std::numeric_limits<int>::max()) finest = 0;
-    bool fits = true;
-    for (int i = 0; i < 9 && fits; ++i)
-        fits = scaled(corners[i].mantissa, corners[i].exponent - finest, c[i]);
+    // Most planes are whole numbers of it that 64 or 128 bits handle.
+    std::int64_t c[9];
+    bool fits = true, small = true;
+    for (int i = 0; i < 9 && fits; ++i) {
+        // A zero is 0 in any unit, also in one coarser than its own.
+        std::int64_t m = corners[i].mantissa;
+        int k = m == 0 ? 0 : corners[i].exponent - finest;
+        fits = k <= 12 && m < limit_128 / powers_of_ten[k] && m > -limit_128 / powers_of_ten[k];
+        c[i] = fits ? m * powers_of_ten[k] : 0;
+        small &= c[i] < limit_64 && c[i] > -limit_64;
+    }
+    if (fits && small && finest == 0) return add_small_plane(brush, c);
     if (fits) return add_plane(brush, c, finest);
 
     exact_integer p[9];

@@ -2,8 +2,10 @@
 // for the tests that expect them. Each function gives one line with its line break.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace warning_lines {
 
@@ -138,4 +140,22 @@ inline bool only_warnings(const std::string& text, const std::string& start) {
         at = end + 1;
     }
     return true;
+}
+
+// The rows the warning lines of text take on a terminal of the width, as a capture shows them:
+// each line wrapped, the spaces at the rows' ends dropped.
+inline std::vector<std::string> terminal_rows(const std::string& text, std::size_t width) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        for (std::size_t at = start; at < end; at += width) {
+            std::string row = text.substr(at, std::min(width, end - at));
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            rows.push_back(row);
+        }
+        start = end + 1;
+    }
+    return rows;
 }
