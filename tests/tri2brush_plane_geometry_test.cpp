@@ -3,13 +3,18 @@
 // and exponents as written, where doubles would round; the corners read from a plane's text; and
 // the wide integers against 128-bit arithmetic.
 #include "corner_values.hpp"
+#include "digits_value.hpp"
 #include "exact_integer.hpp"
+#include "padded_line.hpp"
+#include "plain_plane.hpp"
 #include "plane_geometry.hpp"
+#include "whole_number_plane.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,21 +174,60 @@ TEST(corner_values, read_as_the_general_steps_read_them) {
         text += " ) sky1 0 0 0 1.000000 1.000000\r\n";
         written_number corners[9];
         read_plane_corners(text.c_str(), corners);
-        std::int64_t whole[9];
-        bool all_whole = true;
         for (int n = 0; n < 9; ++n) {
             written_number expected = read_written_number(texts[n]);
             ASSERT_EQ(corners[n].mantissa, expected.mantissa) << texts[n];
             ASSERT_EQ(corners[n].exponent, expected.exponent) << texts[n];
-            std::size_t digits = texts[n].size() - (texts[n][0] == '-' ? 1 : 0);
-            all_whole &= texts[n].find_first_of(".E") == std::string::npos && digits <= 8;
-        }
-        bool read_whole = read_whole_corners(text.c_str(), whole);
-        EXPECT_EQ(read_whole, all_whole) << text;
-        if (read_whole) {
-            for (int n = 0; n < 9; ++n) EXPECT_EQ(whole[n], corners[n].mantissa);
         }
     }
+}
+
+// A random field of the shapes the fast stages take: whole numbers, decimals of up to ten
+// digits after the point, with and without trailing zeros, and now and then a long one.
+std::string random_field(std::mt19937_64& random) {
+    std::string sign = random() % 3 == 0 ? "-" : "";
+    std::string whole = std::to_string(random() % (random() % 4 == 0 ? 99999999999 : 5000));
+    switch (random() % 4) {
+    case 0: return sign + whole;
+    case 1: return sign + whole + "." + std::to_string(random() % 1000000);
+    case 2: return sign + whole + "." + std::string(random() % 3, '0') + "50";
+    default: return sign + "0." + std::to_string(random() % 10000000000);
+    }
+}
+
+// The digits the fast stages leave give the values of the text they write, as read_plane_corners
+// reads it, over their common unit; when they are not usable, the text is read instead.
+TEST(corner_digits, give_the_values_of_the_text_written) {
+    std::mt19937_64 random(23);
+    int usable = 0;
+    for (int round = 0; round < 30000; ++round) {
+        std::string line;
+        for (int n = 0; n < 9; ++n) line += (n ? " " : "") + random_field(random);
+        std::vector<char> storage(line.size() + line_slack, ' ');
+        std::copy(line.begin(), line.end(), storage.begin());
+        std::string_view padded(storage.data(), line.size());
+        bool even = round % 3 == 1, keep = round % 3 == 2;
+        std::vector<char> out(1024, '?');
+        corner_digits digits;
+        char* end = whole_number_plane_text(padded, out.data(), even, digits);
+        if (!end) end = plain_plane_text(padded, out.data(), even, keep, digits);
+        if (!end || !digits.usable) continue;
+        std::string text(out.data(), end);
+        text += " ) sky1";
+        std::int64_t values[10];
+        int exponent = 0;
+        if (!corner_values_of(digits, values, exponent)) continue;
+        ++usable;
+        written_number corners[9];
+        read_plane_corners(text.c_str(), corners);
+        for (int n = 0; n < 9; ++n) {
+            std::int64_t expected = corners[n].mantissa;
+            for (int k = exponent; k < corners[n].exponent; ++k) expected *= 10;
+            ASSERT_GE(corners[n].exponent, exponent) << text;
+            ASSERT_EQ(values[n], expected) << n << " in " << text << " of " << line;
+        }
+    }
+    EXPECT_GT(usable, 2000);
 }
 
 TEST(exact_integer, agrees_with_128_bits) {

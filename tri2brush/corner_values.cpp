@@ -103,29 +103,3 @@ void read_plane_corners(const char* text, written_number (&corners)[9]) {
     p = read_corner(p, corners[7]) + 1;
     read_corner(p, corners[8]);
 }
-
-bool read_whole_corners(const char* text, std::int64_t (&corners)[9]) {
-    // First the digits of each field, a "-" aside, as byte values with their count; then their
-    // values, in a loop of their own that keeps its few constants at hand.
-    std::uint64_t digits[9];
-    int counts[9];
-    bool negative[9];
-    bool plain = true;
-    const char* p = text;
-    for (int n = 0; n < 9; ++n) {
-        negative[n] = *p == '-';
-        p += negative[n] ? 1 : 0;
-        digit_run_at whole = digits_at(p);
-        digits[n] = whole.digits;
-        counts[n] = whole.count;
-        p += whole.count;
-        plain &= whole.count > 0 && *p == ' ';
-        p += n == 2 || n == 5 ? 5 : 1; // the space, or " ) ( " after a corner's last
-    }
-    if (!plain) return false;
-    for (int n = 0; n < 9; ++n) {
-        auto magnitude = static_cast<std::int64_t>(value_of_digits(digits[n], counts[n]));
-        corners[n] = negative[n] ? -magnitude : magnitude;
-    }
-    return true;
-}

@@ -14,7 +14,3 @@ written_number read_written_number(std::string_view text);
 // z3" as the writer lays it out, followed by a space, each as read_written_number reads it.
 // The text may be read up to eight bytes past that space.
 void read_plane_corners(const char* text, written_number (&corners)[9]);
-// The same for whole numbers of at most eight digits, the corners of every rounded plane but the
-// very large: true when all nine are such, their values in corners; false, the values meaning
-// nothing, for any other text.
-bool read_whole_corners(const char* text, std::int64_t (&corners)[9]);

@@ -2,6 +2,8 @@
 // digits are combined at once in 64-bit arithmetic, no byte looked at alone.
 #pragma once
 
+#include "digit_runs.hpp"
+
 #include <cstdint>
 
 // The value of the first count (1 to 8) of eight digits held as the byte values 0 to 9, the
@@ -19,3 +21,22 @@ inline std::uint64_t value_of_digits(std::uint64_t digits, int count) {
             ((d >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32))) >>
            32;
 }
+
+// The written digits of the nine coordinates of a plane line, as the fast stages leave them for
+// the plane's shape: each coordinate's whole digits right-aligned in eight bytes, the last digit
+// the highest byte, zero bytes or a "-" before them; its fraction digits alike, with their
+// count; and a mask of all ones for a negative coordinate. Usable when every coordinate has at
+// most eight digits before its point and at most eight after it.
+struct corner_digits {
+    std::uint64_t words[10];     // the whole digits; the tenth, 0, pads the last pair
+    std::uint64_t fractions[10]; // the fraction digits, when decimals is set
+    std::int64_t signs[10];
+    int fraction_counts[9];
+    bool usable;
+    bool decimals; // some coordinate has a fraction
+};
+
+// The values of the nine coordinates over a common 10^-F: F is the most fraction digits among
+// them, 0 for whole numbers, and the values are below 10^8 for whole numbers. False when one
+// would reach 2^40 over that unit; the values mean nothing then.
+bool corner_values_of(const corner_digits& digits, std::int64_t (&values)[10], int& exponent);

@@ -4,6 +4,7 @@
 #include "console.hpp"
 #include "corner_values.hpp"
 #include "digit_runs.hpp"
+#include "digits_value.hpp"
 #include "number_text.hpp"
 #include "padded_line.hpp"
 #include "plain_plane.hpp"
@@ -55,13 +56,16 @@ void write_plane_by_the_rule(std::string_view line) {
     count_plane(add_written_plane(open_brush, corners));
 }
 
-// Adds a plane a fast stage made at text to the open brush, its corners read from the text;
-// true when it is flat.
-bool add_fast_plane(const char* text) {
-    if (!keep_decimals) {
-        std::int64_t whole[9];
-        if (read_whole_corners(text + 2, whole)) return add_small_plane(open_brush, whole);
-    }
+// Adds a plane a fast stage made at text to the open brush; true when it is flat. Corners of at
+// most eight digits before their point and after it come from the digits the stage left, whole
+// numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit; other corners are read
+// from the text.
+bool add_fast_plane(const char* text, const corner_digits& digits) {
+    std::int64_t values[10];
+    int exponent = 0;
+    if (digits.usable && corner_values_of(digits, values, exponent))
+        return exponent == 0 ? add_small_plane(open_brush, values)
+                             : add_plane(open_brush, values, exponent);
     written_number corners[9];
     read_plane_corners(text + 2, corners); // after "( "
     return add_written_plane(open_brush, corners);
@@ -123,10 +127,10 @@ static_assert(2 + std::max(whole_number_plane_room, plain_plane_room) + plane_en
 char padded_line[longest_line + line_slack];
 static_assert(line_slack % 8 == 0);
 
-// The plane line of a line that a fast stage takes whole, made at out; gives its end, or null
-// when no stage takes the line (the bytes at out mean nothing then). Longer lines than the
-// channel gives are left to the rule.
-char* fast_plane_text(std::string_view line, char* out) {
+// The plane line of a line that a fast stage takes whole, made at out, and the digits of its
+// coordinates; gives its end, or null when no stage takes the line (the bytes at out and the
+// digits mean nothing then). Longer lines than the channel gives are left to the rule.
+char* fast_plane_text(std::string_view line, char* out, corner_digits& digits) {
     if (line.size() > longest_line) return nullptr;
     std::memcpy(padded_line, line.data(), line.size());
     // Eight spaces at a time: the compiler may turn a memset into a string instruction that is
@@ -136,8 +140,8 @@ char* fast_plane_text(std::string_view line, char* out) {
         std::memcpy(padded_line + line.size() + at, &spaces, 8);
     std::memcpy(out, "( ", 2);
     std::string_view padded(padded_line, line.size());
-    char* end = whole_number_plane_text(padded, out + 2, make_even);
-    if (!end) end = plain_plane_text(padded, out + 2, make_even, keep_decimals);
+    char* end = whole_number_plane_text(padded, out + 2, make_even, digits);
+    if (!end) end = plain_plane_text(padded, out + 2, make_even, keep_decimals, digits);
     if (!end) return nullptr;
     std::memcpy(end, plane_end.data(), 16);
     std::memcpy(end + 16, plane_end.data() + 16, 16);
@@ -166,14 +170,15 @@ bool write_plane_at_once(std::string_view line) {
     // output_taken counts them: a line that no stage takes has nothing to undo. The first plane
     // of a brush makes them again, after the brush's opening.
     char* room = output_room(output_channel);
-    char* end = fast_plane_text(line, room);
+    corner_digits digits;
+    char* end = fast_plane_text(line, room, digits);
     if (!end) return false;
     if (!brush_open) {
         open_brush_for_a_plane();
         room = output_room(output_channel);
-        end = fast_plane_text(line, room);
+        end = fast_plane_text(line, room, digits);
     }
-    bool flat = add_fast_plane(room);
+    bool flat = add_fast_plane(room, digits);
     output_taken(output_channel, static_cast<std::size_t>(end - room));
     count_plane(flat);
     return true;

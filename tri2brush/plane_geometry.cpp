@@ -38,7 +38,7 @@ void clear_brush_shape(brush_shape& brush) {
     brush.wide_volume.negative = false;
 }
 
-bool add_plane(brush_shape& brush, const std::int64_t (&c)[9], int exponent) {
+bool add_plane(brush_shape& brush, const std::int64_t* c, int exponent) {
     __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
     __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
     __int128 nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
