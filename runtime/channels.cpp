@@ -32,9 +32,10 @@ struct file_record {
     std::string line;           // read_line_view: a line that did not lie in the buffer
     unsigned marks;             // input: the read marks not yet taken
     unsigned marks_before;      // input: the marks before read_line_into took the last line
-    bool holding;               // output: printed bytes wait in held instead of the buffer
+    bool holding;               // output: printed bytes are held back, not yet to be written
+    int held_from;              // output: where they begin in the buffer, while they fit there
     std::size_t hold_limit;     // output: the most bytes held before they go out as they stand
-    std::string held;           // output: the bytes held back
+    std::string held;           // output: the bytes held back once they no longer fit the buffer
     std::int64_t buffer_offset; // the file offset of buffer[0]
     int index;                  // input: the next byte to read; output: the bytes held
     int count;                  // input: the valid bytes in the buffer
@@ -553,7 +554,8 @@ void set_file_position(int channel, std::int64_t offset) {
 namespace {
 
 // Writes the held bytes as they stand, block by block, and ends holding: the error number of a
-// failed block, or 0, as flush gives it. Closing writes what no release did.
+// failed block, or 0, as flush gives it. Closing writes what no release did. (Held bytes that
+// still lie in the buffer are in place already.)
 int write_held(file_record& file) {
     file.holding = false;
     std::string_view rest = file.held;
@@ -570,16 +572,29 @@ int write_held(file_record& file) {
     return error;
 }
 
-// Takes bytes printed while holding: true when they are held. Bytes that would take the held
-// ones past the limit are not: the held ones go out first, and holding ends.
+// Takes bytes printed while holding: true when they are held. The held bytes stay in the buffer
+// as long as they fit before it is full, and then move to the side, so that a flush never writes
+// them. Bytes that would take the held ones past the limit are not held: the held ones go out
+// first, and holding ends.
 [[gnu::noinline]] bool held_back(file_record& file, std::string_view bytes) {
-    if (file.held.size() + bytes.size() <= file.hold_limit) {
-        file.held.append(bytes);
+    std::size_t held = file.held.empty() ? static_cast<std::size_t>(file.index - file.held_from)
+                                         : file.held.size();
+    if (held + bytes.size() > file.hold_limit) {
+        int error = write_held(file);
+        if (error != 0) runtime_error(error, write_failure);
+        return false;
+    }
+    if (file.held.empty() && bytes.size() < static_cast<std::size_t>(buffer_size - file.index)) {
+        std::memcpy(file.buffer + file.index, bytes.data(), bytes.size());
+        file.index += static_cast<int>(bytes.size());
         return true;
     }
-    int error = write_held(file);
-    if (error != 0) runtime_error(error, write_failure);
-    return false;
+    if (file.held.empty()) {
+        file.held.assign(file.buffer + file.held_from, held);
+        file.index = file.held_from;
+    }
+    file.held.append(bytes);
+    return true;
 }
 
 } // namespace
@@ -653,6 +668,7 @@ void hold_output(int channel, std::size_t limit) {
     file_record& file = open_channel(channel);
     if (file.is_input) file_stop(-13, file, "writing ", "it is open for reading");
     file.holding = true;
+    file.held_from = file.index;
     file.hold_limit = limit;
     file.held.clear();
 }
@@ -670,7 +686,18 @@ void release_output(int channel) {
 
 void release_output_after_first_line(int channel) {
     file_record& file = open_channel(channel);
-    std::size_t lf = file.held.find('\n');
-    file.held.erase(0, lf == std::string::npos ? file.held.size() : lf + 1);
+    if (file.holding && file.held.empty()) {
+        // The held bytes lie in the buffer: the rest moves over the first line.
+        char* held = file.buffer + file.held_from;
+        auto size = static_cast<std::size_t>(file.index - file.held_from);
+        const void* lf = std::memchr(held, '\n', size);
+        std::size_t first =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - held) + 1 : size;
+        std::memmove(held, held + first, size - first);
+        file.index -= static_cast<int>(first);
+    } else {
+        std::size_t lf = file.held.find('\n');
+        file.held.erase(0, lf == std::string::npos ? file.held.size() : lf + 1);
+    }
     release_output(channel);
 }

@@ -167,16 +167,15 @@ void write_plane(std::string_view line) {
 
 bool write_plane_at_once(std::string_view line) {
     // A fast stage makes its bytes where the channel's next bytes go, and they count only when
-    // output_taken counts them: a line that no stage takes has nothing to undo. The first plane
-    // of a brush makes them again, after the brush's opening.
+    // output_taken counts them: a line that no stage takes has nothing to undo.
     char* room = output_room(output_channel);
     corner_digits digits;
     char* end = fast_plane_text(line, room, digits);
     if (!end) return false;
-    if (!brush_open) {
+    if (!brush_open) [[unlikely]] {
+        // A brush's first plane: the brush opens, and the line is made again after it.
         open_brush_for_a_plane();
-        room = output_room(output_channel);
-        end = fast_plane_text(line, room, digits);
+        return write_plane_at_once(line);
     }
     bool flat = add_fast_plane(room, digits);
     output_taken(output_channel, static_cast<std::size_t>(end - room));
