@@ -6,6 +6,7 @@
 #include "plane_to_triangle.hpp"
 #include "program_state.hpp"
 #include "strings.hpp"
+#include "troubles.hpp"
 
 #include <cstring>
 
@@ -41,6 +42,12 @@ void open_block() {
     map_reader& state = map_reader_state;
     if (end_of_file(input_channel)) brace_on_the_last_line();
     state.saved_position = file_position(input_channel);
+    // A block directly in an entity is a brush, or a patch or another block that gives no plane
+    // lines: the "}" that closes it tells which.
+    if (++state.depth == 2) {
+        state.block_start = state.saved_position;
+        state.block_converted = false;
+    }
     read_line_into(input_channel, look_ahead_line);
     std::string_view next = trim_spaces_view(look_ahead_line);
     set_file_position(input_channel, state.saved_position);
@@ -54,11 +61,27 @@ void open_block() {
     }
 }
 
+// A block directly in an entity closes without a plane line converted. Only the first one's
+// line is told, so only its line is looked for.
+[[gnu::cold, gnu::noinline]] void note_skipped_block() {
+    bool first = troubles[static_cast<int>(trouble::skipped_block)].count == 0;
+    note_trouble(trouble::skipped_block,
+                 first ? line_before(input_channel, map_reader_state.block_start) : 0);
+}
+
+// A "(" line outside any brush: directly in an entity or outside one, or after the brush of a
+// block closed. (The rows of a patch, in a block that gave no plane, count with their block.)
+[[gnu::cold, gnu::noinline]] void note_plane_outside() {
+    note_trouble(trouble::plane_outside_brush, line_number(input_channel));
+}
+
 void close_block() {
     map_reader& state = map_reader_state;
     state.in_brush = false;
     state.brush_name.clear();
     state.name_written = false;
+    if (state.depth == 2 && !state.block_converted) note_skipped_block();
+    if (state.depth > 0) --state.depth;
 }
 
 // The name line, made in place in the RAW file's buffer as print_line would write it.
@@ -87,6 +110,9 @@ void plane_line(std::string_view line) {
         }
         write_name_line(state.brush_name);
         state.name_written = true;
+        // Every plane line converted follows a name line written since the "{" of its block.
+        state.brush_written = true;
+        state.block_converted = true;
     }
     write_triangle(line);
 }
@@ -104,5 +130,7 @@ void interpret_map_line(std::string_view line) {
         close_block();
     } else if (c == '(' && map_reader_state.in_brush) {
         plane_line(stripped);
+    } else if (c == '(' && (map_reader_state.depth <= 1 || map_reader_state.block_converted)) {
+        note_plane_outside();
     }
 }

@@ -2,6 +2,8 @@
 // conversion, and the state of the MAP line interpretation. Strings start empty and flags false.
 #pragma once
 
+#include "troubles.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,8 +25,15 @@ struct map_reader {
     bool name_written;           // the name line of the current brush is in the RAW file
     std::int16_t unnamed_count;  // the number of the next counter name; wraps after 32767
     std::int64_t saved_position; // where the MAP file stood before the look-ahead of a "{"
+    int depth;                   // "{" lines less "}" lines so far, never below 0
+    std::int64_t block_start;    // where the line after the "{" of the block open directly in an
+                                 // entity begins
+    bool block_converted;        // a plane line of that block, or of one in it, was converted
+    bool brush_written;          // a brush's name line is in the RAW file
 };
 
 // The interpretation state for the whole run; all members false, empty or zero at start. Only
 // the MAP line interpretation changes it.
 extern map_reader map_reader_state;
+
+extern trouble_tally troubles[trouble_kinds]; // the troubles met, by kind

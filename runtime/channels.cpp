@@ -33,6 +33,12 @@ struct file_record {
     std::string name;           // the path as it is on disk in code page 437, for messages
     std::string path;           // the path it was opened at, UTF-8
     std::string line;           // read_line_view: a line that did not lie in the buffer
+    unsigned marks;             // input: the read marks not yet taken
+    unsigned marks_before;      // input: the marks before read_line_into took the last line
+    bool holding;               // output: printed bytes are held back, not yet to be written
+    int held_from;              // output: where they begin in the buffer, while they fit there
+    std::size_t hold_limit;     // output: the most bytes held before they go out as they stand
+    std::string held;           // output: the bytes held back once they no longer fit the buffer
     std::int64_t buffer_offset; // the file offset of buffer[0]
     int index;                  // input: the next byte to read; output: the bytes held
     int count;                  // input: the valid bytes in the buffer
@@ -342,12 +348,16 @@ int byte_at(const file_record& file, std::int64_t offset) {
     return pread(file.fd, &byte, 1, static_cast<off_t>(offset)) == 1 ? byte : -1;
 }
 
-// The LFs among the first end bytes of the file, read anew: the count after the position moved
-// where it could not follow. Only an error stop asks, so the cost is of no matter.
-std::int64_t lfs_before(const file_record& file, std::int64_t end) {
+// The LFs among the bytes of the file from offset from up to before end: from the buffer when
+// it holds them, else read anew. Only warnings and error stops ask, so the cost is of no matter.
+std::int64_t lfs_between(const file_record& file, std::int64_t from, std::int64_t end) {
+    if (from >= file.buffer_offset && end <= file.buffer_offset + file.count) {
+        const char* start = file.buffer + (from - file.buffer_offset);
+        return std::count(start, start + (end - from), '\n');
+    }
     std::int64_t count = 0;
     char block[65536];
-    for (std::int64_t at = 0; at < end;) {
+    for (std::int64_t at = from; at < end;) {
         auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof block, end - at));
         ssize_t got = pread(file.fd, block, want, static_cast<off_t>(at));
         if (got <= 0) break;
@@ -355,6 +365,30 @@ std::int64_t lfs_before(const file_record& file, std::int64_t end) {
         at += got;
     }
     return count;
+}
+
+// The line of the file in which the byte before offset lies, 0 for offset 0: the LFs before
+// offset, and one more when that byte is none. The count kept for the read position is used
+// when it can be; after a move it could not follow, the file is read anew.
+std::int64_t line_ending_at(const file_record& file, std::int64_t offset) {
+    if (offset == 0) return 0;
+    std::int64_t position = file.buffer_offset + file.index;
+    std::int64_t lines = file.lines_counted && offset <= position
+                             ? file.lines_ended - lfs_between(file, offset, position)
+                             : lfs_between(file, 0, offset);
+    if (byte_at(file, offset - 1) != '\n') ++lines;
+    return lines;
+}
+
+// The line of the file in which the last line read lies: the one the byte before the read
+// position lies in (a piece of a longer line lies in its line).
+std::int64_t line_at(const file_record& file) {
+    return line_ending_at(file, file.buffer_offset + file.index);
+}
+
+// The marks a read from offset begins with: a later piece when offset lies inside a line.
+[[gnu::noinline]] unsigned marks_at(const file_record& file, std::int64_t offset) {
+    return offset > 0 && byte_at(file, offset - 1) != '\n' ? later_piece : 0;
 }
 
 } // namespace
@@ -380,13 +414,9 @@ bool open_output_path(int channel, const std::string& path) {
 std::string input_place() {
     for (file_record* file : channel_table) {
         if (!file || !file->is_input) continue;
-        std::int64_t position = file->buffer_offset + file->index;
-        if (position == 0) return file->name;
-        std::int64_t lines = file->lines_counted ? file->lines_ended : lfs_before(*file, position);
-        // The last line read ends right before the position: with its LF, which is counted, or
-        // without one (a piece of a longer line, or the last line of the file).
-        if (byte_at(*file, position - 1) != '\n') ++lines;
-        return file->name + ", line " + std::to_string(lines);
+        std::int64_t line = line_at(*file);
+        if (line == 0) return file->name;
+        return file->name + ", line " + std::to_string(line);
     }
     return std::string();
 }
@@ -394,6 +424,33 @@ std::string input_place() {
 std::string channel_file_name(int channel) {
     file_record* file = channel_or_null(channel);
     return file ? file->name : std::string();
+}
+
+std::int64_t line_number(int channel) {
+    file_record* file = channel_or_null(channel);
+    if (!file || !file->is_input) return 0;
+    // Nearly always the last line read ended with an LF the buffer still holds.
+    if (file->lines_counted && file->index > 0 && file->buffer[file->index - 1] == '\n')
+        return file->lines_ended;
+    return line_at(*file);
+}
+
+std::int64_t line_before(int channel, std::int64_t offset) {
+    file_record* file = channel_or_null(channel);
+    return file && file->is_input ? line_ending_at(*file, offset) : 0;
+}
+
+unsigned read_marks(int channel) {
+    file_record* file = channel_or_null(channel);
+    return file ? file->marks : 0;
+}
+
+unsigned take_read_marks(int channel) {
+    file_record* file = channel_or_null(channel);
+    if (!file) return 0;
+    unsigned marks = file->marks;
+    file->marks = (marks & stopped_inside_line) != 0 ? later_piece : 0;
+    return marks;
 }
 
 std::int64_t file_length(int channel) {
@@ -418,17 +475,9 @@ std::string read_line(int channel) {
 
 namespace {
 
-// The collected bytes of a line as read_line returns them: one CR at the end dropped, and cut at
-// the first NUL.
-std::string_view line_of(std::string_view collected) {
-    if (!collected.empty() && collected.back() == '\r') collected.remove_suffix(1);
-    const void* nul = std::memchr(collected.data(), '\0', collected.size());
-    if (nul) collected = collected.substr(0, static_cast<const char*>(nul) - collected.data());
-    return collected;
-}
-
-// The first NUL among the bytes of the buffer from index from up to before end, or end. The
-// buffer is searched once from a line onward, not once per line: lines rarely hold a NUL.
+// The first NUL among the bytes of the buffer from index from up to before end, or end; a NUL
+// found is marked. The buffer is searched once from a line onward, not once per line: lines
+// rarely hold a NUL.
 int first_nul(file_record& file, int from, int end) {
     if (from < file.nul_from || from > file.nul_at) {
         const void* nul = std::memchr(file.buffer + from, '\0', file.count - from);
@@ -436,7 +485,9 @@ int first_nul(file_record& file, int from, int end) {
         file.nul_at =
             nul ? static_cast<int>(static_cast<const char*>(nul) - file.buffer) : file.count;
     }
-    return std::min(file.nul_at, end);
+    if (file.nul_at >= end) return end;
+    file.marks |= cut_at_nul;
+    return file.nul_at;
 }
 
 } // namespace
@@ -455,6 +506,7 @@ std::string_view read_line_view(int channel) {
     } else if (available >= longest_line) { // a full piece without LF, as read_line_into cuts it
         end = start + static_cast<int>(longest_line);
         file.index = end;
+        file.marks |= stopped_inside_line;
     } else {
         // The line goes on past the buffer's end: it is gathered as read_line_into does.
         read_line_into(channel, file.line);
@@ -470,6 +522,7 @@ void read_line_into(int channel, std::string& line) {
     // Kept so that a look-back to this line's start finds the count as it was there.
     file.line_start = file.buffer_offset + file.index;
     file.lines_before = file.lines_ended;
+    file.marks_before = file.marks;
     line.clear();
     for (;;) {
         if (file.index == file.count && !refill(file)) {
@@ -493,9 +546,19 @@ void read_line_into(int channel, std::string& line) {
             ++file.lines_ended;
             break;
         }
-        if (line.size() == longest_line) break;
+        if (line.size() == longest_line) {
+            file.marks |= stopped_inside_line;
+            break;
+        }
     }
-    line.resize(line_of(line).size());
+    // The collected bytes as read_line returns them: one CR at the end dropped, and cut at the
+    // first NUL, which is marked.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const void* nul = std::memchr(line.data(), '\0', line.size());
+    if (nul) {
+        file.marks |= cut_at_nul;
+        line.resize(static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
+    }
 }
 
 namespace {
@@ -544,6 +607,10 @@ void set_file_position(int channel, std::int64_t offset) {
     } else if (offset != file.buffer_offset + file.index) {
         file.lines_counted = false;
     }
+    // The marks of reads the move gives back are dropped: the look-back finds them as they were
+    // before its line, and a read from inside a line gives a later piece of it.
+    if (file.is_input)
+        file.marks = offset == file.line_start ? file.marks_before : marks_at(file, offset);
     file.line_start = -1;
     // A target among the bytes the input buffer holds is served from them: they are the bytes
     // the file holds there, and the file stays where the buffer ends, so reading on from the
@@ -557,6 +624,54 @@ void set_file_position(int channel, std::int64_t offset) {
     seek_to(file, offset);
 }
 
+namespace {
+
+// Writes the held bytes as they stand, block by block, and ends holding: the error number of a
+// failed block, or 0, as flush gives it. Closing writes what no release did. (Held bytes that
+// still lie in the buffer are in place already.)
+int write_held(file_record& file) {
+    file.holding = false;
+    std::string_view rest = file.held;
+    int error = 0;
+    while (!rest.empty() && error == 0) {
+        std::size_t taken =
+            std::min(rest.size(), static_cast<std::size_t>(buffer_size - file.index));
+        std::memcpy(file.buffer + file.index, rest.data(), taken);
+        file.index += static_cast<int>(taken);
+        rest.remove_prefix(taken);
+        if (file.index == buffer_size) error = flush(file);
+    }
+    file.held.clear();
+    return error;
+}
+
+// Takes bytes printed while holding: true when they are held. The held bytes stay in the buffer
+// as long as they fit before it is full, and then move to the side, so that a flush never writes
+// them. Bytes that would take the held ones past the limit are not held: the held ones go out
+// first, and holding ends.
+[[gnu::noinline]] bool held_back(file_record& file, std::string_view bytes) {
+    std::size_t held = file.held.empty() ? static_cast<std::size_t>(file.index - file.held_from)
+                                         : file.held.size();
+    if (held + bytes.size() > file.hold_limit) {
+        int error = write_held(file);
+        if (error != 0) runtime_error(error, write_failure);
+        return false;
+    }
+    if (file.held.empty() && bytes.size() < static_cast<std::size_t>(buffer_size - file.index)) {
+        std::memcpy(file.buffer + file.index, bytes.data(), bytes.size());
+        file.index += static_cast<int>(bytes.size());
+        return true;
+    }
+    if (file.held.empty()) {
+        file.held.assign(file.buffer + file.held_from, held);
+        file.index = file.held_from;
+    }
+    file.held.append(bytes);
+    return true;
+}
+
+} // namespace
+
 void close_all() {
     // A channel is freed before its output is written, so a stop while closing cannot come back
     // to it. The first failure to write is reported once every channel is closed: output that
@@ -567,7 +682,9 @@ void close_all() {
         file_record* file = channel_table[channel];
         if (!file) continue;
         channel_table[channel] = nullptr;
-        int error = flush(*file);
+        file->marks = 0;
+        int error = write_held(*file);
+        if (error == 0) error = flush(*file);
         // A file system may report a failed write only when the file is closed (NFS, a quota
         // reached on write-back): for an output that is a write error too.
         if (close(file->fd) != 0 && !file->is_input && errno != EINTR && error == 0) {
@@ -589,6 +706,7 @@ void close_all() {
 void write_channel(int channel, std::string_view bytes) {
     file_record& file = open_channel(channel);
     if (file.is_input) file_stop(-13, file, "writing ", "it is open for reading");
+    if (file.holding && held_back(file, bytes)) return;
     // Most writes are a line that leaves the buffer short of full.
     if (bytes.size() < static_cast<std::size_t>(buffer_size - file.index)) {
         std::memcpy(file.buffer + file.index, bytes.data(), bytes.size());
@@ -622,4 +740,42 @@ void output_taken(int channel, std::size_t size) {
     flush_or_stop(file);
     std::memmove(file.buffer, file.buffer + buffer_size, static_cast<std::size_t>(rest));
     file.index = rest;
+}
+
+void hold_output(int channel, std::size_t limit) {
+    file_record& file = open_channel(channel);
+    if (file.is_input) file_stop(-13, file, "writing ", "it is open for reading");
+    file.holding = true;
+    file.held_from = file.index;
+    file.hold_limit = limit;
+    file.held.clear();
+}
+
+bool output_held(int channel) {
+    file_record* file = channel_or_null(channel);
+    return file && file->holding;
+}
+
+void release_output(int channel) {
+    file_record& file = open_channel(channel);
+    int error = write_held(file);
+    if (error != 0) runtime_error(error, write_failure);
+}
+
+void release_output_after_first_line(int channel) {
+    file_record& file = open_channel(channel);
+    if (file.holding && file.held.empty()) {
+        // The held bytes lie in the buffer: the rest moves over the first line.
+        char* held = file.buffer + file.held_from;
+        auto size = static_cast<std::size_t>(file.index - file.held_from);
+        const void* lf = std::memchr(held, '\n', size);
+        std::size_t first =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - held) + 1 : size;
+        std::memmove(held, held + first, size - first);
+        file.index -= static_cast<int>(first);
+    } else {
+        std::size_t lf = file.held.find('\n');
+        file.held.erase(0, lf == std::string::npos ? file.held.size() : lf + 1);
+    }
+    release_output(channel);
 }

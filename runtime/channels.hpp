@@ -40,8 +40,41 @@ std::string input_place();
 // The file open on the channel as it is named on disk (code page 437), for messages; "" for a
 // channel that is not open.
 std::string channel_file_name(int channel);
-// Closes every open channel, from 99 down to 0, writing what their buffers hold.
+// The line of the file, counted from 1, in which the last line read from the input channel lies
+// (a piece of a longer line lies in that line); 0 before the first line.
+std::int64_t line_number(int channel);
+// The line of the file in which the byte before offset lies, for an offset the input channel
+// has read up to: the line that ends there when it is a line's start; 0 for offset 0.
+std::int64_t line_before(int channel, std::int64_t offset);
+
+// What reading met that a line does not show, marked as it happens so that a program pays for
+// it only on the lines that have something to tell: a read that stopped inside its line, which
+// is longer than a read gives, so the next read gives more of it; a read that gave such a later
+// piece; a line cut at a NUL.
+inline constexpr unsigned stopped_inside_line = 1, later_piece = 2, cut_at_nul = 4;
+// The marks of the reads since they were last taken; 0 for nearly every line, and for a free
+// channel.
+unsigned read_marks(int channel);
+// Gives the marks and takes them, except that a read that stopped inside its line leaves the
+// mark later_piece for the read after it. A move of the read position sets the marks anew: a
+// later piece when the position lies inside a line, else none.
+unsigned take_read_marks(int channel);
+// Closes every open channel, from 99 down to 0, writing what their buffers hold, held bytes
+// first (below).
 void close_all();
+
+// Output held back, for output whose shape depends on what comes later. From hold_output on,
+// the bytes printed to the output channel wait in a side buffer instead of going to the file;
+// when they would grow past limit bytes, the held ones go out first as they stand and holding
+// ends, so the side buffer never holds more than limit. Bytes made at output_room are not held:
+// holding must have ended before it is used. An error stop writes the held bytes as they stand.
+void hold_output(int channel, std::size_t limit);
+// True while the channel holds bytes back.
+bool output_held(int channel);
+// Ends holding: the held bytes go out as they stand.
+void release_output(int channel);
+// Ends holding: the held bytes go out without their first line (up to and including its LF).
+void release_output_after_first_line(int channel);
 // Puts bytes into the output buffer of the channel (the print operations use it).
 void write_channel(int channel, std::string_view bytes);
 // The most bytes that may be put at output_room before output_taken counts them.

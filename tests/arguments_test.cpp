@@ -3,6 +3,7 @@
 // option is a usage error that touches no file.
 #include "program_run.hpp"
 #include "test_files.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +83,17 @@ std::string version_text(const std::string& program) {
 
 const std::string long_answer = "room" + std::string(251, ' ') + ",y";
 
+// What a complete run of tri2brush on room.raw writes on standard error: its one triangle is no
+// solid.
+const std::string one_triangle = few_planes_warning(1, 1);
+
 const argument_case argument_cases[] = {
     {"a_complete_run_by_arguments",
      tri2brush_program,
      {"room", "n", "n"},
      "",
      " Input RAW file: room\r\n" + n_n + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\nn\nn\n"},
@@ -97,7 +102,7 @@ const argument_case argument_cases[] = {
      {"room", "y"},
      "",
      " Input RAW file: room\r\nMake even? y\r\n" + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\ny\n"},
@@ -107,7 +112,7 @@ const argument_case argument_cases[] = {
      {"room,y"},
      "",
      " Input RAW file: room,y\r\nMake even? " + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room,y\n"},
@@ -116,7 +121,7 @@ const argument_case argument_cases[] = {
      {"room"},
      "n\ny\n",
      " Input RAW file: room\r\nMake even? n\r\nKeep decimal points? y\r\n" + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\nn\ny\n"},
@@ -125,7 +130,7 @@ const argument_case argument_cases[] = {
      {"room"},
      "",
      " Input RAW file: room\r\nMake even? \r\nKeep decimal points? \r\n" + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\n"},
@@ -134,7 +139,7 @@ const argument_case argument_cases[] = {
      {"room,n"},
      "y\n",
      " Input RAW file: room,n\r\nMake even? Keep decimal points? y\r\n" + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room,n\ny\n"},
@@ -174,7 +179,7 @@ const argument_case argument_cases[] = {
      {"room", "y", "n"},
      "",
      " Input RAW file: room\r\nMake even? y\r\n" + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\ny\nn\n"},
@@ -202,7 +207,7 @@ const argument_case argument_cases[] = {
      {"--", "-dash", "n", "n"},
      "",
      " Input RAW file: -dash\r\n" + n_n + "Output MAP file: -DASH.MAP\r\nConverting...\r\n",
-     "",
+     one_triangle,
      0,
      {"-dash.map"},
      "-dash\nn\nn\n"},
@@ -211,7 +216,7 @@ const argument_case argument_cases[] = {
      {"--"},
      "room\nn\nn\n",
      " Input RAW file: room\r\n" + n_n + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\nn\nn\n"},
@@ -220,7 +225,7 @@ const argument_case argument_cases[] = {
      {"room", "--", "-y", "-n"},
      "",
      " Input RAW file: room\r\nMake even? -y\r\nKeep decimal points? -n\r\n" + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\n-y\n-n\n"},
@@ -230,7 +235,7 @@ const argument_case argument_cases[] = {
      {"R\u00C4UM", "n", "n"},
      "",
      " Input RAW file: R\u00C4UM\r\n" + n_n + "Output MAP file: R\u00C4UM.MAP\r\nConverting...\r\n",
-     "",
+     one_triangle,
      0,
      {"r\u00E4um.map"},
      "R\u00C4UM\nn\nn\n"},
@@ -239,7 +244,7 @@ const argument_case argument_cases[] = {
      {"room\r", "n\r", "n"},
      "",
      " Input RAW file: room\r\n" + n_n + converting,
-     "",
+     one_triangle,
      0,
      {"room.map"},
      "room\r\nn\r\nn\n"},

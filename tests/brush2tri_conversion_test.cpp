@@ -1,6 +1,7 @@
 // The conversion run of brush2tri: the empty MAP file, the RAW file replaced or kept, the error
 // stops and what they leave behind.
 #include "brush2tri_run.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,22 @@ namespace {
 const std::string plane = "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) sky1 0 0 0 1.000000 1.000000";
 const std::string square = "\xE2\x96\xA0"; // 0xFE on a UTF-8 screen
 
-// The worked example as tri2brush writes it, final NUL included: every line is converted, and
-// the NUL is read as a last line without a line end, an empty one that changes nothing.
+// The worked example as tri2brush writes it, and as it wrote it before 1.2.0, with a NUL after
+// the last line end: every line is converted, and the NUL is read as a last line without a line
+// end, an empty one that changes nothing.
 TEST(brush2tri_conversion, a_map_written_by_tri2brush_converts_to_its_end) {
     std::string room = read_file(std::string(examples_dir) + "/ROOM.MAP");
-    ASSERT_EQ(room.back(), '\0');
-    conversion_result got = convert_map(room);
-    EXPECT_EQ(visible_bytes(got.raw),
-              visible_bytes(crlf_lines({"Brush0", "0 0 0 64 0 0 64 64 0", "-16 8 0 48 8 0 48 72 0",
-                                        "Brush1", "0 64 0 64 64 0 64 64 32"})));
-    EXPECT_EQ(got.run.screen, converting_screen);
-    EXPECT_EQ(got.run.errors, "");
-    EXPECT_EQ(got.run.exit_status, 0);
+    ASSERT_TRUE(room.ends_with("}\r\n}\r\n"));
+    for (const std::string& map : {room, room + '\0'}) {
+        conversion_result got = convert_map(map);
+        EXPECT_EQ(
+            visible_bytes(got.raw),
+            visible_bytes(crlf_lines({"Brush0", "0 0 0 64 0 0 64 64 0", "-16 8 0 48 8 0 48 72 0",
+                                      "Brush1", "0 64 0 64 64 0 64 64 32"})));
+        EXPECT_EQ(got.run.screen, converting_screen);
+        EXPECT_EQ(got.run.errors, "");
+        EXPECT_EQ(got.run.exit_status, 0);
+    }
 }
 
 TEST(brush2tri_conversion, an_empty_map_file_leaves_the_raw_file_alone) {
@@ -74,7 +79,7 @@ TEST(brush2tri_conversion, how_the_map_file_ends) {
         {"a NUL after the last line end is an empty last line",
          body + "}\r\n}\r\n" + std::string(1, '\0'), raw, 0, ""},
         {"a file of one Ctrl+Z holds no line", "\x1A", "", 62, error_62},
-        {"a file of one line end holds one empty line", "\r\n", "", 0, ""},
+        {"a file of one line end holds one empty line", "\r\n", "", 0, nothing_written_warning},
         {"a \"{\" as the last line, without a line end, has no line to look at", body + "}\r\n{",
          raw, 62, error_62_after_a_brace},
         {"and with one", body + "}\r\n{\r\n", raw, 62, error_62_after_a_brace},
@@ -119,7 +124,7 @@ TEST(brush2tri_conversion, random_bytes_never_crash_it) {
         EXPECT_EQ(got.run.signal, 0) << visible_bytes(map);
         EXPECT_TRUE(got.run.exit_status == 0 || got.run.exit_status == 62) << visible_bytes(map);
         if (got.run.exit_status == 0)
-            EXPECT_EQ(got.run.errors, "");
+            EXPECT_TRUE(only_warnings(got.run.errors, "brush2tri: ")) << got.run.errors;
         else
             EXPECT_TRUE(got.run.errors == error_62 || got.run.errors == error_62_after_a_brace)
                 << got.run.errors;

@@ -4,6 +4,7 @@
 // (decimal points kept) and each brush's points must return as the same numbers.
 #include "brush2tri_run.hpp"
 #include "number_text.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,15 @@ bool comes_back(const std::string& returned, const std::string& original, int& n
     return true;
 }
 
+// The line of the "{" of the first brush whose next line is "patchDef2".
+int first_patch(const std::string& bytes) {
+    std::vector<std::string> lines = physical_lines(bytes);
+    for (std::size_t n = 0; n + 1 < lines.size(); ++n)
+        if (strip_blanks(lines[n]) == "{" && strip_blanks(lines[n + 1]) == "patchDef2")
+            return static_cast<int>(n + 1);
+    return 0;
+}
+
 std::vector<std::string> corpus_maps() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(corpus_dir) + "/map"))
@@ -229,7 +239,11 @@ TEST_P(corpus_map, every_plane_line_becomes_one_raw_line_and_comes_back) {
     write_file(dir.file("LEVEL.MAP"), original);
     run_result run = run_program(brush2tri_program, {dir.path, "LEVEL\n"});
     EXPECT_EQ(run.screen, converting_screen);
-    EXPECT_EQ(run.errors, "");
+    // Every patch is a block that gives no plane line, and the program says how many it skipped;
+    // the long texture lines of Valve 220 files are read in pieces that change nothing.
+    EXPECT_EQ(run.errors, reading.patches > 0
+                              ? skipped_blocks_warning(reading.patches, first_patch(original))
+                              : "");
     ASSERT_EQ(run.exit_status, 0);
     std::string raw = read_file(dir.file("LEVEL.RAW"));
     ASSERT_EQ(raw, expected_raw(reading));

@@ -3,6 +3,7 @@
 #include "map_lines.hpp"
 
 #include "brush2tri_run.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ struct map_row {
     const char* what;
     std::vector<std::string> map; // lines, each written with CR LF
     std::vector<std::string> raw; // the RAW file's lines
+    std::string errors = "";      // the warnings on standard error
 };
 
 const map_row map_rows[] = {
@@ -66,20 +68,23 @@ const map_row map_rows[] = {
      {"Brush0", tri_a, "Brush1", tri_b}},
     {"a brush without plane lines writes nothing and takes no number",
      {"{", world, "{", "// no planes", "}", "{", plane_a, "}", "}"},
-     {"Brush0", tri_a}},
+     {"Brush0", tri_a},
+     skipped_blocks_warning(1, 3)},
     {"a brush whose plane lines give no triangle still writes its name",
      {"{", world, "{", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 )", "}", "{", plane_a, "}", "}"},
      {"Brush0", "Brush1", tri_a}},
     {"tab-indented {, } and plane lines are passed over; spaces are not",
      {"{", world, "{", plane_a, "\t" + plane_b, "\t}", "   " + plane_c + "   ", "}", "\t{", plane_a,
       "\t}", "}"},
-     {"Brush0", tri_a, tri_c}},
+     {"Brush0", tri_a, tri_c},
+     planes_outside_warning(1, 10)},
     {"two brushes without } between share the name line and the number",
      {"{", world, "{", plane_a, "{", plane_b, "}", "{", plane_c, "}", "}"},
      {"Brush0", tri_a, "Brush0", tri_b, "Brush1", tri_c}},
     {"plane lines directly in an entity, after its key/value line, are no brush's",
      {"{", world, plane_a, "{", plane_b, "}", "}"},
-     {"Brush0", tri_b}},
+     {"Brush0", tri_b},
+     planes_outside_warning(1, 3)},
     {"an entity whose first line is a comment is taken for a brush",
      {"{", "// entity 1", plane_a, world, "{", plane_b, "}", "}"},
      {"Brush0", tri_a, "Brush0", tri_b}},
@@ -100,18 +105,21 @@ const map_row map_rows[] = {
      {"Brush0", tri_a}},
     {"a } after an entity's {, also inside an open brush",
      {"{", world, "{", plane_a, "{", "}", plane_b, "}", "{", plane_c, "}", "}"},
-     {"Brush0", tri_a, "Brush1", tri_c}},
+     {"Brush0", tri_a, "Brush1", tri_c},
+     planes_outside_warning(1, 7)},
     {"a tab-indented plane line after an entity's {",
      {"{", "\t" + plane_a, "{", plane_b, "}", "}"},
      {"Brush0", tri_b}},
     {"a word line after an entity's {, as brushDef and patchDef2 stand",
      {"{", "brushDef", "{", plane_a, "}", "}", "{", "patchDef2", "{", "textures/x", "( 3 3 0 0 0 )",
       "(", "( ( 1 2 3 4 5 ) ( 6 7 8 9 10 ) ( 1 1 1 1 1 ) )", ")", "}", "}"},
-     {"Brush0", tri_a}},
-    {"the line read ahead is the last line", {"{", world}, {}},
+     {"Brush0", tri_a},
+     skipped_blocks_warning(1, 9)},
+    {"the line read ahead is the last line", {"{", world}, {}, nothing_written_warning},
     {"a line longer than 261 bytes comes in pieces, each a line of its own",
      {"{", world, "{", plane_a + std::string(261 - plane_a.size(), ' ') + plane_b, "}", "}"},
-     {"Brush0", tri_a, tri_b}},
+     {"Brush0", tri_a, tri_b},
+     map_long_line_warning(1, 4)},
 };
 
 TEST(brush2tri_program, map_lines) {
@@ -123,7 +131,7 @@ TEST(brush2tri_program, map_lines) {
         EXPECT_EQ(visible_bytes(got.raw), visible_bytes(raw)) << row.what;
         EXPECT_EQ(got.run.exit_status, 0) << row.what;
         EXPECT_EQ(got.run.screen, converting_screen) << row.what;
-        EXPECT_EQ(got.run.errors, "") << row.what;
+        EXPECT_EQ(got.run.errors, row.errors) << row.what;
     }
 }
 

@@ -133,6 +133,14 @@ void check_stops(const program_setup& p, const std::vector<stop_row>& rows) {
     }
 }
 
+// A 64-unit cube, each triangle wound clockwise seen from outside: a file without any trouble,
+// which a complete run converts without a word on standard error.
+const std::string clean_cube =
+    "Cube\r\n0 0 0 64 64 0 0 64 0\r\n0 0 0 64 0 0 64 64 0\r\n0 0 64 64 64 64 64 0 64\r\n"
+    "0 0 64 0 64 64 64 64 64\r\n0 0 0 64 0 64 64 0 0\r\n0 0 0 0 0 64 64 0 64\r\n"
+    "0 64 0 64 64 64 0 64 64\r\n0 64 0 64 64 0 64 64 64\r\n0 0 0 0 64 64 0 0 64\r\n"
+    "0 0 0 0 64 0 0 64 64\r\n64 0 0 64 64 64 64 64 0\r\n64 0 0 64 0 64 64 64 64\r\n";
+
 const std::string part_of_a_block =
     "the file system took only part of a block (the disk is full or the file size limit is "
     "reached)";
@@ -265,7 +273,7 @@ TEST(error_stop, tri2brush_names_the_file_and_the_cause) {
             // What was read was read: a failing close of the input changes nothing.
             {"a failure when the input is closed",
              setup::none,
-             knight,
+             clean_cube,
              "",
              {"FAULT_CLOSE_ERRNO=EIO", "FAULT_CLOSE_OF=input"},
              -1,

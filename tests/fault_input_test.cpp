@@ -110,18 +110,22 @@ struct change_case {
     const char* what;
     change made;
     int exit_status;
-    std::string errors;
+    std::string errors;     // of a run that makes no output; one that does warns as below
     std::string screen_end; // what the screen ends with
     bool output_made;       // room.map exists afterwards
 };
 
-// The MAP file tri2brush makes of the RAW bytes, in a folder of its own.
-std::string converted(const std::string& raw) {
+// The MAP file tri2brush makes of the RAW bytes, in a folder of its own, and the warnings it
+// writes.
+struct conversion {
+    std::string map, warnings;
+};
+conversion converted(const std::string& raw) {
     temp_dir folder;
     write_file(folder.file("room.raw"), raw);
     run_result run = run_program(tri2brush_program, {folder.path, "room.raw\nn\nn\n"});
     EXPECT_EQ(run.exit_status, 0) << run.errors;
-    return read_file(folder.file("room.map"));
+    return {read_file(folder.file("room.map")), run.errors};
 }
 
 TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
@@ -150,7 +154,9 @@ TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
         answer(p, "n\nn\n");
         finish(p, 30);
         EXPECT_EQ(p.exit_status, c.exit_status) << c.what << ": " << p.errors;
-        EXPECT_EQ(p.errors, c.errors) << c.what;
+        if (!c.output_made) {
+            EXPECT_EQ(p.errors, c.errors) << c.what;
+        }
         EXPECT_TRUE(p.screen.ends_with(c.screen_end)) << c.what << ": " << p.screen;
         EXPECT_EQ(path_exists(folder.file("room.map")), c.output_made) << c.what;
         if (c.output_made) {
@@ -158,7 +164,11 @@ TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
             std::string now = read_file(folder.file("room.raw"));
             EXPECT_LT(now.size(), original.size()) << c.what;
             EXPECT_NE(now.back(), '\n') << c.what;
-            EXPECT_EQ(read_file(folder.file("room.map")), converted(now)) << c.what;
+            conversion direct = converted(now);
+            EXPECT_EQ(read_file(folder.file("room.map")), direct.map) << c.what;
+            // The warnings of the fixed-width file as it was read.
+            EXPECT_EQ(p.errors, direct.warnings) << c.what;
+            EXPECT_NE(p.errors, "") << c.what;
         }
     }
 }

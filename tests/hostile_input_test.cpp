@@ -4,6 +4,7 @@
 // with its lines ended gives.
 #include "program_run.hpp"
 #include "test_files.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,8 @@ conversion_result check_run(const converter& c, const std::string& what, const s
     for (int status : allowed) expected |= run.exit_status == (status & 0xFF);
     EXPECT_TRUE(expected) << label << ": exit status " << run.exit_status << ", " << run.errors;
     if (run.exit_status == 0) {
-        EXPECT_EQ(run.errors, "") << label;
+        // Warnings, if any, one line each.
+        EXPECT_TRUE(only_warnings(run.errors, std::string(c.name) + ": ")) << label << run.errors;
     } else {
         // The message, then one line that names the program and the input.
         int number = run.exit_status > 127 ? run.exit_status - 256 : run.exit_status;
@@ -138,7 +140,8 @@ TEST(HostileInput, NulBytes) {
     // 100,000 is 383 pieces of 261 bytes and 37 bytes more, with no line end after them: the
     // last line the file ends inside.
     conversion_result raw = check_run(tri2brush, "NUL bytes", nuls, {0});
-    // Each piece is a line cut at its first NUL: an empty name line, which opens a brush.
+    // Each piece is a line cut at its first NUL: an empty name line, whose group has no
+    // triangle and leaves its name comment alone.
     EXPECT_EQ(count(raw.output, "// Brush name -- '' //"), 384u);
     check_run(brush2tri, "NUL bytes", nuls, {0});
     check_run(tri2brush, "NUL lines", repeated(std::string("\0\0\0\n", 4), 1000), {0});
@@ -199,7 +202,8 @@ TEST(HostileInput, DeepRunsOfBraces) {
         brush2tri, "nested brushes", repeated("{\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) t\n", 100000), {0});
     EXPECT_EQ(count(nested.output, "Brush0\r\n"), 100000u);
     EXPECT_EQ(count(nested.output, "\r\n"), 200000u);
-    // For tri2brush a "{" line is a name: a brush each.
+    // For tri2brush a "{" line is a name: a name comment each, and no brush, as no group has a
+    // triangle.
     conversion_result raw = check_run(tri2brush, "100,000 { lines", braces, {0});
     EXPECT_EQ(count(raw.output, "// Brush name -- '{' //"), 100000u);
     check_run(brush2tri, "closing braces", repeated("}\n", 100000), {0});
@@ -301,8 +305,13 @@ TEST(HostileInput, AGigabyteWithoutALineEndKeepsMemoryFlat) {
     measured_run brush_big = run_measured(brush, big + "/map", "room.map\n");
     for (const measured_run* run : {&tri_small, &brush_small, &tri_big, &brush_big}) {
         EXPECT_EQ(run->exit_status, 0);
-        EXPECT_EQ(run->errors, "");
+        // The pieces of the one line are triangles of one number: warnings, counted in flat
+        // memory too.
+        EXPECT_TRUE(only_warnings(
+            run->errors, run == &tri_small || run == &tri_big ? "tri2brush: " : "brush2tri: "))
+            << run->errors;
     }
+    EXPECT_EQ(brush_big.errors, "brush2tri: no brush with planes: the RAW file is empty\n");
     std::printf("peak memory: tri2brush %ld KiB for 1 MB, %ld KiB for 1 GB; brush2tri %ld KiB "
                 "for 1 MB, %ld KiB for 1 GB\n",
                 tri_small.peak_kib, tri_big.peak_kib, brush_small.peak_kib, brush_big.peak_kib);

@@ -4,6 +4,7 @@
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "tmux_session.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -193,10 +194,14 @@ TEST(name_completion_tmux, tab_at_the_option_questions_is_ignored) {
     ASSERT_TRUE(tmux_wait_for_text(session, "Keep decimal points?")) << tmux_capture(session);
     tmux_send_keys(session, {"Tab", "y", "Tab", "Tab", "Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "modes kept")) << tmux_capture(session);
-    EXPECT_TRUE(wait_for_rows(session, {prompt + "room.raw", "Make even? r!",
-                                        "Keep decimal points? y", "Output MAP file: ROOM.MAP",
-                                        "Converting...", "status=0", "modes kept"}))
-        << tmux_capture(session);
+    // The one triangle of room.raw is flat and no solid, and the program says so.
+    std::vector<std::string> rows = {prompt + "room.raw", "Make even? r!", "Keep decimal points? y",
+                                     "Output MAP file: ROOM.MAP", "Converting..."};
+    for (const std::string& row : terminal_rows(flat_warning(1, 2) + few_planes_warning(1, 1), 60))
+        rows.push_back(row);
+    rows.push_back("status=0");
+    rows.push_back("modes kept");
+    EXPECT_TRUE(wait_for_rows(session, rows)) << tmux_capture(session);
     EXPECT_TRUE(path_exists(folder.file("room.map")));
 }
 

@@ -23,12 +23,13 @@ using namespace std::string_literals;
 
 namespace {
 
-// Whole lines of each format, repeated to make an input of any size.
+// Whole lines of each format, repeated to make an input of any size. The triangle is wound
+// clockwise seen from outside, as a solid's are, so that the runs have no warning to write.
 std::string raw_block() {
     std::string block = "Floor\n";
     for (int k = 0; k < 20; ++k)
-        block += "-2943.244298 -1862.908318 3771.194882 1603.778390 2586.366914 -1608.329789 "
-                 "877.473417 857.369815 -2081.884159\n";
+        block += "-2943.244298 -1862.908318 3771.194882 877.473417 857.369815 -2081.884159 "
+                 "1603.778390 2586.366914 -1608.329789\n";
     return block;
 }
 

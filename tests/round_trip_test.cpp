@@ -1,5 +1,5 @@
 // RAW -> MAP -> RAW through both programs: the triangles come back, each group with triangles
-// as one brush under a counter name.
+// as one brush under a counter name, the triangles before the first name line too.
 #include "brush2tri_run.hpp"
 
 #include <gtest/gtest.h>
@@ -40,10 +40,11 @@ generated generate(unsigned seed, bool decimals) {
         return line;
     };
     generated g;
-    // Triangles before the first name line stand in the entity, in no brush: they do not
-    // come back.
-    g.raw += triangle() + "\r\n" + "made before any name\r\n";
-    int brushes = 0;
+    // Triangles before the first name line stand in a brush of their own.
+    std::string first = triangle();
+    g.raw += first + "\r\n" + "made before any name\r\n";
+    g.expected += "Brush0\r\n" + first + "\r\n";
+    int brushes = 1;
     for (int group = 0; group < 60; ++group) {
         g.raw += (group % 17 == 5 ? std::string() : "Group" + std::to_string(group)) + "\r\n";
         int triangles = static_cast<int>(random() % 6); // 0: a brush without plane lines
@@ -65,7 +66,6 @@ void check_round_trip(const generated& g, const std::string& answers) {
     ASSERT_EQ(there.exit_status, 0) << there.errors;
     std::filesystem::remove(dir.file("SCENE.RAW"));
     run_result back = run_program(brush2tri_program, {dir.path, "SCENE\n"});
-    // The NUL that ends tri2brush's MAP file is read as a last, empty line.
     EXPECT_EQ(back.exit_status, 0);
     EXPECT_EQ(back.errors, "");
     EXPECT_EQ(visible_bytes(read_file(dir.file("SCENE.RAW"))), visible_bytes(g.expected));

@@ -459,7 +459,16 @@ TEST(TerminalTmux, StoppedByTheTerminalForInputOrOutputAndBroughtBackWithFg) {
             << tmux_capture(session);
         tmux_send_text(session, "y");
         tmux_send_keys(session, {"Enter"});
-        ASSERT_TRUE(tmux_wait_for_text(session, "Converting...\n$")) << tmux_capture(session);
+        // The one triangle is no solid: warnings, then the shell's prompt on the last row.
+        ASSERT_TRUE(tmux_wait_for_text(session, "Converting...")) << tmux_capture(session);
+        for (double until = now_seconds() + 60;;) {
+            std::vector<std::string> rows = tmux_rows(tmux_capture(session));
+            while (!rows.empty() && rows.back().empty()) rows.pop_back();
+            if (!rows.empty() && rows.back() == "$") break;
+            ASSERT_LT(now_seconds(), until) << tmux_capture(session);
+            timespec t{0, 50 * 1000 * 1000};
+            nanosleep(&t, nullptr);
+        }
         EXPECT_TRUE(path_exists(folder.file("room.map")));
         EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
     }

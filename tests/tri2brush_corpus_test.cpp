@@ -1,6 +1,7 @@
 // Real RAW files from exporters and modellers, converted by the whole program.
 #include "program_run.hpp"
 #include "test_files.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ struct corpus_case {
     const char* answers; // to the two option questions
     int name_lines;
     std::string first_plane, last_plane; // without the texture text
+    std::string errors;                  // the warnings after the conversion
 };
 
 void PrintTo(const corpus_case& c, std::ostream* out) {
@@ -26,22 +28,29 @@ void PrintTo(const corpus_case& c, std::ostream* out) {
 }
 
 const corpus_case corpus_cases[] = {
-    // Fixed-width columns: the runs of spaces make empty fields, so numbers move along.
+    // Fixed-width columns: the runs of spaces make empty fields, so numbers move along, and
+    // the program says so; the shifted corners are often flat, and the brushes they make
+    // inside out.
     {"povlab_DIAMANT.RAW", "n\nn\n", 4, "( 0 0 0 ) ( 0 0 0 ) ( 20 0 0 )",
-     "( -11 0 0 ) ( 0 0 0 ) ( 0 0 0 )"},
+     "( -11 0 0 ) ( 0 0 0 ) ( 0 0 0 )",
+     double_spaces_warning(80, 2) + flat_warning(52, 2) + inward_warning(3, 1)},
     {"povlab_KNIGHT.RAW", "n\ny\n", 1, "( -3.52 -4.19 -5.08 ) ( 0 -3.91 -6.21 ) ( -5.08 0 0 )",
-     "( 1.05 0 4.98 ) ( -4.16 0 0 ) ( 1.59 0 6.22 )"},
+     "( 1.05 0 4.98 ) ( -4.16 0 0 ) ( 1.59 0 6.22 )",
+     double_spaces_warning(258, 2) + flat_warning(5, 207) + inward_warning(1, 1)},
     // The assimp test models: two end without a line end after their last triangle, which is
-    // converted all the same, and the MAP file is complete.
+    // converted all the same, and the MAP file is complete. Their groups are a few triangles,
+    // no solids.
     {"assimp_withcolor.raw", "n\ny\n", 4, "( 0.5 0.5 0.5 ) ( 0 0 0 ) ( 0 1 0 )",
-     "( 0 0 1 ) ( 0 3 3 ) ( 0 4 3 )"},
+     "( 0 0 1 ) ( 0 3 3 ) ( 0 4 3 )", flat_warning(1, 7) + few_planes_warning(2, 1)},
     {"assimp_withtexture.raw", "n\nn\n", 5, "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 )",
-     "( 0 3 3 ) ( 0 4 3 ) ( 1 3 3 )"},
-    // A trailing space on every line, removed before the fields are taken.
+     "( 0 3 3 ) ( 0 4 3 ) ( 1 3 3 )", few_planes_warning(3, 1)},
+    // A trailing space on every line, removed before the fields are taken. No name line: all
+    // its triangles are one brush of the empty name, wound counter-clockwise as Blender winds.
     {"assimp_wuson_blender-style.raw", "n\ny\n", 0,
      "( 0.163313 0.540615 -0.268688 ) ( 0 0.498178 -0.2783 ) ( 0.144773 0.521976 -0.369613 )",
      "( -0.348472 1.076251 -1.131245 ) ( -0.363313 1.076717 -1.128177 ) "
-     "( -0.338613 1.069065 -1.146774 )"},
+     "( -0.338613 1.069065 -1.146774 )",
+     inward_warning(1, 1)},
 };
 
 // The lines of a file as read: up to each LF, without one CR before it, trimmed of spaces; the
@@ -77,7 +86,7 @@ TEST_P(corpus, converts_without_error) {
     run_result result =
         run_program(tri2brush_program, {dir.path, std::string(c.file) + "\n" + c.answers});
     ASSERT_EQ(result.exit_status, 0) << result.errors;
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, c.errors);
 
     std::string map_name;
     for (const auto& entry : fs::directory_iterator(dir.path))
@@ -103,12 +112,13 @@ TEST_P(corpus, converts_without_error) {
     }
     EXPECT_GT(triangles, 0);
     EXPECT_EQ(planes, triangles);
-    EXPECT_EQ(names, c.name_lines);
+    // A brush of the empty name opens for the triangles before the first name line.
+    EXPECT_EQ(names, c.name_lines == 0 ? 1 : c.name_lines);
     EXPECT_EQ(first, c.first_plane);
     EXPECT_EQ(last, c.last_plane);
     EXPECT_TRUE(
         begins_with(map, "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n"));
-    EXPECT_TRUE(map.ends_with("}\r\n}\r\n"s + '\0'));
+    EXPECT_TRUE(map.ends_with("}\r\n}\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(tri2brush, corpus, testing::ValuesIn(corpus_cases), [](const auto& info) {

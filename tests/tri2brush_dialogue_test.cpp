@@ -2,6 +2,7 @@
 // options and the refusals; the screen shows it all.
 #include "program_run.hpp"
 #include "test_files.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ std::string map_of(const std::string& source, options settings) {
     case options::decimals: corners = "( 7 2.25 -7 ) ( 8 3.4 3.6 ) ( -1 2.5 0 )"; break;
     }
     return "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n// Brush name -- '"s +
-           name_line(source) + "' //\r\n" + corners +
-           " sky1 0 0 0 1.000000 1.000000\r\n}\r\n}\r\n" + '\0';
+           name_line(source) + "' //\r\n" + corners + " sky1 0 0 0 1.000000 1.000000\r\n}\r\n}\r\n";
 }
 
 // What stands on disk, entries separated by spaces: "NAME" a RAW file, "NAME/" a folder,
@@ -247,7 +247,8 @@ TEST_P(completed, settles_the_names_and_the_options) {
     std::vector<std::string> files = make_entries(dir, c.entries);
     run_result result = run_program(tri2brush_program, {dir.file(c.start), c.typed});
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.errors, "");
+    // The one triangle of the file is no solid.
+    EXPECT_EQ(result.errors, few_planes_warning(1, 1));
     // A line from the pipe is echoed as typed, then CR LF.
     std::string first_line = c.typed.substr(0, c.typed.find('\n'));
     EXPECT_EQ(result.screen, " Input RAW file: " + first_line + "\r\n" + c.questions +

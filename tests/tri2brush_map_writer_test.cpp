@@ -57,8 +57,10 @@ TEST(write_plane, three_corners_then_the_texture_text) {
         temp_dir dir;
         set_options(row.settings);
         open_output(2, dir.file("OUT.MAP"));
+        brush_open = true; // as for every plane of a conversion: no brush opens first
         write_plane(row.line);
         close_all();
+        brush_open = false;
         EXPECT_EQ(visible_bytes(read_file(dir.file("OUT.MAP"))),
                   visible_bytes(row.expected + "\r\n"))
             << "line '" << row.line << "'";
@@ -80,26 +82,26 @@ TEST(map_writer, brushes_open_and_close_around_their_lines) {
     write_plane("1");
     write_trailer();
     close_all();
+    // A plane before any name line opens a brush of the empty name; a group without a plane
+    // leaves its name comment and comments, and no brush.
     std::string expected = "{\r\n"
                            "\"classname\" \"worldspawn\"\r\n"
                            "\"wad\" \"textures.wad\"\r\n"
-                           "( 9 9 9 ) ( 0 0 0 ) ( 0 0 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
-                           "{\r\n"
-                           "// Brush name -- 'Floor' //\r\n"
-                           "// made  by\thand\r\n"
-                           "}\r\n"
                            "{\r\n"
                            "// Brush name -- '' //\r\n"
+                           "( 9 9 9 ) ( 0 0 0 ) ( 0 0 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
                            "}\r\n"
+                           "// Brush name -- 'Floor' //\r\n"
+                           "// made  by\thand\r\n"
+                           "// Brush name -- '' //\r\n"
                            "{\r\n"
                            "// Brush name -- 'Wall' //\r\n"
                            "( 1 0 0 ) ( 0 0 0 ) ( 0 0 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
                            "}\r\n"
-                           "}\r\n"s +
-                           '\0';
+                           "}\r\n";
     EXPECT_EQ(visible_bytes(read_file(dir.file("OUT.MAP"))), visible_bytes(expected));
-    EXPECT_TRUE(brush_open);
-    brush_open = false;
+    EXPECT_FALSE(brush_open); // the trailer closed it
+    EXPECT_FALSE(brush_waiting);
 }
 
 } // namespace

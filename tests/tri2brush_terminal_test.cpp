@@ -2,6 +2,7 @@
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "tmux_session.hpp"
+#include "warning_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,15 @@ std::string command(const std::string& arguments = "") {
     return "before=$(stty -g); '"s + tri2brush_program + "' " + arguments +
            "; echo \"status=$?\"; if [ \"$before\" = \"$(stty -g)\" ]; then echo 'modes kept'; "
            "else echo 'modes changed'; fi; read finish";
+}
+
+// The rows of the dialogue, the warning of the one triangle of room.raw under them, and what the
+// shell writes after the program.
+std::vector<std::string> rows_with_warning(std::vector<std::string> rows) {
+    for (const std::string& row : terminal_rows(few_planes_warning(1, 1), 60)) rows.push_back(row);
+    rows.push_back("status=0");
+    rows.push_back("modes kept");
+    return rows;
 }
 
 void expect_rows(const tmux_session& session, const std::vector<std::string>& expected) {
@@ -59,14 +69,14 @@ TEST(tri2brush_terminal, the_whole_dialogue_typed) {
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
 
-    expect_rows(session, {" Input RAW file: room", "Make even? n", "Keep decimal points? yes",
-                          "Output MAP file: ROOM.MAP", "Converting...", "status=0", "modes kept"});
+    expect_rows(session, rows_with_warning({" Input RAW file: room", "Make even? n",
+                                            "Keep decimal points? yes", "Output MAP file: ROOM.MAP",
+                                            "Converting..."}));
     EXPECT_EQ(read_file(dir.file("room.map")),
               "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n"
               "// Brush name -- 'Floor' //\r\n"
               "( 7 2.25 -7 ) ( 8 3.4 3.6 ) ( -1 2.5 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
-              "}\r\n}\r\n"s +
-                  '\0');
+              "}\r\n}\r\n");
     finish(session);
 }
 
@@ -111,14 +121,13 @@ TEST(tri2brush_terminal, an_argument_answers_the_first_question_and_the_editor_t
     tmux_send_text(session, "yes");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
-    expect_rows(session, {" Input RAW file: room", "Make even? yes", "Output MAP file: ROOM.MAP",
-                          "Converting...", "status=0", "modes kept"});
+    expect_rows(session, rows_with_warning({" Input RAW file: room", "Make even? yes",
+                                            "Output MAP file: ROOM.MAP", "Converting..."}));
     EXPECT_EQ(read_file(dir.file("room.map")),
               "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n"
               "// Brush name -- 'Floor' //\r\n"
               "( 6 2 -6 ) ( 8 2 4 ) ( 0 2 0 ) sky1 0 0 0 1.000000 1.000000\r\n"
-              "}\r\n}\r\n"s +
-                  '\0');
+              "}\r\n}\r\n");
     finish(session);
 }
 

@@ -212,8 +212,10 @@ TEST(whole_number_plane, writes_the_worked_examples) {
         use_setting(r.options);
         temp_dir dir;
         open_output(2, dir.file("OUT.MAP"));
+        brush_open = true; // as for every plane of a conversion: no brush opens first
         write_plane(r.line);
         close_all();
+        brush_open = false;
         EXPECT_EQ(read_file(dir.file("OUT.MAP")), r.expected);
     }
     use_setting(option_settings[0]);

@@ -8,8 +8,25 @@
 #include "progress.hpp"
 #include "raw_lines.hpp"
 #include "strings.hpp"
+#include "troubles.hpp"
 
+#include <cstdint>
 #include <string_view>
+
+namespace {
+
+// The read marks of the line just read: a NUL that cut it, and a later piece of a long line
+// that is read as a triangle or a name line. A piece that continues a comment changes nothing
+// a reader sees and is no trouble. A line counts once, whatever its pieces hold.
+[[gnu::noinline]] void look_at_read_marks(std::string_view line) {
+    unsigned marks = take_read_marks(input_channel);
+    std::int64_t number = line_number(input_channel);
+    if ((marks & cut_at_nul) != 0) note_line_trouble(trouble::nul_in_line, number);
+    if ((marks & later_piece) != 0 && classify_line(line) != raw_line_kind::comment)
+        note_line_trouble(trouble::long_line, number);
+}
+
+} // namespace
 
 run_end run_conversion() {
     // An empty input is refused before the output is touched, so an old output file survives;
@@ -25,6 +42,7 @@ run_end run_conversion() {
         // The trimmed line, trim_spaces(read_line(input_channel)), where the channel holds it: it
         // stays valid while only the output channel is written.
         std::string_view line = trim_spaces_view(read_line_view(input_channel));
+        if (read_marks(input_channel) != 0) look_at_read_marks(line);
         // Most lines are triangle lines that the writer knows at once, before they are
         // classified: that saves the scan of their first number.
         if (write_plane_at_once(line)) continue;
@@ -38,5 +56,7 @@ run_end run_conversion() {
 
     write_trailer();
     close_all();
+    // The MAP file is complete: now the user learns what in it may not be what was meant.
+    print_warnings();
     return run_end::completed;
 }

@@ -2,6 +2,7 @@
 // included: leading zeros, long runs of digits, ties, carries, and the digits kept as read.
 #include "coordinate_text.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -77,9 +78,19 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out, boo
     std::memcpy(digits, whole, 16);
     int length = whole_count;
     if (keep_decimals) {
+        // The value is that of the digits read, the trailing zeros of the fraction too.
+        coordinate_piece kept{nullptr,
+                              p,
+                              written_digits(whole, std::min(whole_count, 8)),
+                              written_digits(fraction, std::min(fraction_count, 8)),
+                              fraction_count,
+                              whole_count <= 8 && fraction_count <= 8};
         while (fraction_count > 0 && fraction[fraction_count - 1] == '0') --fraction_count;
         if (whole_count == 1 && *whole == '0') {
-            if (fraction_count == 0) return {zero_text(out), p};
+            if (fraction_count == 0) {
+                kept.text_end = zero_text(out);
+                return kept;
+            }
             int leading_zeros = 0;
             while (fraction[leading_zeros] == '0') ++leading_zeros; // a non-zero digit follows
             if (leading_zeros > most_leading_zeros) return piece;
@@ -89,13 +100,15 @@ coordinate_piece plain_coordinate_text_in_full(const char* field, char* out, boo
             std::memcpy(digits + length, fraction, 16);
             length += fraction_count;
         }
-        return {digits + length, p};
+        kept.text_end = digits + length;
+        return kept;
     }
 
     if (rounds_up(whole[whole_count - 1], fraction, fraction_count) && !add_one(digits, length))
         return piece;
     char& last = digits[length - 1];
     if (make_even) last = static_cast<char>(made_even(static_cast<unsigned char>(last), 0));
-    if (length == 1 && digits[0] == '0') return {zero_text(out), p};
-    return {digits + length, p};
+    if (length == 1 && digits[0] == '0')
+        return {zero_text(out), p, written_digits(out, 1), 0, 0, true};
+    return {digits + length, p, written_digits(digits, length), 0, 0, length <= 8};
 }

@@ -6,15 +6,27 @@
 
 #include "digit_rounding.hpp"
 #include "digit_runs.hpp"
+#include "digits_value.hpp"
 
 #include <bit>
 #include <cstring>
 
-// Where the text of a coordinate ends in the output and where its field ends in the line.
+// Where the text of a coordinate ends in the output and where its field ends in the line; and
+// for the plane's shape the digits of its value, right-aligned (digits_value.hpp), when it has
+// at most eight before its point and eight after it.
 struct coordinate_piece {
     char* text_end;        // null when the field is not plain; the bytes at out mean nothing then
     const char* field_end; // for a plain field the space after it, or the end of the line
+    std::uint64_t digits = 0;   // the whole digits
+    std::uint64_t fraction = 0; // the fraction digits, fraction_count of them
+    int fraction_count = 0;
+    bool usable = false; // the digits hold the value, its sign aside
 };
+
+// The count digits at p, 0 to 8, right-aligned as corner_digits holds them.
+inline std::uint64_t written_digits(const char* p, int count) {
+    return count == 0 ? 0 : eight_bytes_at(p) << ((64 - 8 * count) & 63);
+}
 
 // The field that begins at field, no further than the line's end, is plain when it is an
 // optional "-", one or more digits, optionally a point and more digits, 15 digits at most, and
@@ -84,7 +96,10 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
         bool up = rounds_up(last, fraction, static_cast<int>(end - fraction));
         // A carry gives at most 12 digits, below 10^12, ending in a 0, which making even keeps,
         // and never zero.
-        if (up && last == '9') return {digits + add_one_past_nines(digits, whole_count), end};
+        if (up && last == '9') {
+            int count = add_one_past_nines(digits, whole_count);
+            return {digits + count, end, written_digits(digits, count), 0, 0, count <= 8};
+        }
         last = static_cast<char>(last + (up ? 1 : 0));
     } else if (*end != ' ') {
         return refused;
@@ -93,11 +108,11 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
         last = static_cast<char>(made_even(static_cast<unsigned char>(last), 0));
         if (whole_count == 1 && last == '0') {
             out[0] = '0';
-            return {out + 1, end};
+            return {out + 1, end, written_digits(out, 1), 0, 0, true};
         }
     }
     digits[whole_count - 1] = last;
-    return {digits + whole_count, end};
+    return {digits + whole_count, end, written_digits(digits, whole_count), 0, 0, whole_count <= 8};
 }
 
 // The short steps above where they apply, else every plain field by the full rules.

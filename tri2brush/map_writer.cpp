@@ -2,12 +2,16 @@
 
 #include "channels.hpp"
 #include "console.hpp"
+#include "corner_values.hpp"
 #include "digit_runs.hpp"
+#include "digits_value.hpp"
 #include "number_text.hpp"
 #include "padded_line.hpp"
 #include "plain_plane.hpp"
+#include "plane_geometry.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
+#include "troubles.hpp"
 #include "whole_number_plane.hpp"
 
 #include <algorithm>
@@ -22,20 +26,85 @@ constexpr print_target map_file = to_channel(output_channel);
 // The texture name, its two offsets, its rotation and its two scales: the same on every plane.
 constexpr std::string_view texture_text = "sky1 0 0 0 1.000000 1.000000";
 
+// The most bytes a name line's "{", name comment and comment lines wait for the group's first
+// triangle line: a group of more comments than that is written as a brush at once.
+constexpr std::size_t most_waiting_bytes = 65536;
+
+// A plane of the open brush was written: its shape counts for the brush, and a flat one is a
+// trouble of the line just read.
+void count_plane(bool flat) {
+    if (flat) note_trouble(trouble::flat_triangle, line_number(input_channel));
+}
+
 // The plane line by the rule, the road of a triangle line: each coordinate from its own field
 // and its text printed on its own, so that a number too large for a real stops the program in
 // coordinate() with the line cut after the coordinates before it.
 void write_plane_by_the_rule(std::string_view line) {
+    written_number corners[9];
     for (int corner = 0; corner < 3; ++corner) {
         print_text(map_file, "( ");
         for (int axis = 0; axis < 3; ++axis) {
             if (axis > 0) print_char(map_file, ' ');
             auto n = static_cast<std::int16_t>(3 * corner + axis);
-            print_text(map_file, real_text(coordinate(line, n)));
+            std::string text = real_text(coordinate(line, n));
+            print_text(map_file, text);
+            corners[n] = read_written_number(text);
         }
         print_text(map_file, " ) ");
     }
     print_line(map_file, texture_text);
+    count_plane(add_written_plane(open_brush, corners));
+}
+
+// Adds a plane a fast stage made at text to the open brush; true when it is flat. Corners of at
+// most eight digits before their point and after it come from the digits the stage left, whole
+// numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit; other corners are read
+// from the text.
+bool add_fast_plane(const char* text, const corner_digits& digits) {
+    std::int64_t values[10];
+    int exponent = 0;
+    if (digits.usable && corner_values_of(digits, values, exponent))
+        return exponent == 0 ? add_small_plane(open_brush, values)
+                             : add_plane(open_brush, values, exponent);
+    written_number corners[9];
+    read_plane_corners(text + 2, corners); // after "( "
+    return add_written_plane(open_brush, corners);
+}
+
+// The shape of the open brush is judged, and it is closed.
+void end_brush() {
+    if (open_brush.planes < 4)
+        note_trouble(trouble::few_planes, brush_line);
+    else if (winding_sign(open_brush) > 0)
+        note_trouble(trouble::inward_brush, brush_line);
+    print_line(map_file, "}");
+    brush_open = false;
+}
+
+// The group before a name line, or before the end, is over. A brush that waits for its first
+// plane is none: its "{" goes, its name comment and comments stay as comment lines.
+void end_group() {
+    if (brush_waiting) {
+        release_output_after_first_line(output_channel);
+        brush_waiting = false;
+    } else if (brush_open) {
+        end_brush();
+    }
+}
+
+// A triangle line comes while no brush is open: the waiting brush is written as it stands, or,
+// before the first name line, a brush opens as an empty name line would open it.
+[[gnu::noinline]] void open_brush_for_a_plane() {
+    if (brush_waiting) {
+        release_output(output_channel);
+        brush_waiting = false;
+    } else {
+        print_line(map_file, "{");
+        print_line(map_file, "// Brush name -- '' //");
+        brush_line = line_number(input_channel);
+        clear_brush_shape(open_brush);
+    }
+    brush_open = true;
 }
 
 // What follows the last coordinate of a plane line, " ) ", the texture text and CR LF, with
@@ -58,10 +127,10 @@ static_assert(2 + std::max(whole_number_plane_room, plain_plane_room) + plane_en
 char padded_line[longest_line + line_slack];
 static_assert(line_slack % 8 == 0);
 
-// The plane line of a line that a fast stage takes whole, made at out; gives its end, or null
-// when no stage takes the line (the bytes at out mean nothing then). Longer lines than the
-// channel gives are left to the rule.
-char* fast_plane_text(std::string_view line, char* out) {
+// The plane line of a line that a fast stage takes whole, made at out, and the digits of its
+// coordinates; gives its end, or null when no stage takes the line (the bytes at out and the
+// digits mean nothing then). Longer lines than the channel gives are left to the rule.
+char* fast_plane_text(std::string_view line, char* out, corner_digits& digits) {
     if (line.size() > longest_line) return nullptr;
     std::memcpy(padded_line, line.data(), line.size());
     // Eight spaces at a time: the compiler may turn a memset into a string instruction that is
@@ -71,8 +140,8 @@ char* fast_plane_text(std::string_view line, char* out) {
         std::memcpy(padded_line + line.size() + at, &spaces, 8);
     std::memcpy(out, "( ", 2);
     std::string_view padded(padded_line, line.size());
-    char* end = whole_number_plane_text(padded, out + 2, make_even);
-    if (!end) end = plain_plane_text(padded, out + 2, make_even, keep_decimals);
+    char* end = whole_number_plane_text(padded, out + 2, make_even, digits);
+    if (!end) end = plain_plane_text(padded, out + 2, make_even, keep_decimals, digits);
     if (!end) return nullptr;
     std::memcpy(end, plane_end.data(), 16);
     std::memcpy(end + 16, plane_end.data() + 16, 16);
@@ -89,39 +158,54 @@ void write_header() {
 }
 
 void write_plane(std::string_view line) {
-    if (!write_plane_at_once(line)) write_plane_by_the_rule(line);
+    if (write_plane_at_once(line)) return;
+    if (!brush_open) open_brush_for_a_plane();
+    std::optional<trouble> fields = field_trouble(line);
+    if (fields) note_trouble(*fields, line_number(input_channel));
+    write_plane_by_the_rule(line);
 }
 
 bool write_plane_at_once(std::string_view line) {
     // A fast stage makes its bytes where the channel's next bytes go, and they count only when
     // output_taken counts them: a line that no stage takes has nothing to undo.
     char* room = output_room(output_channel);
-    char* end = fast_plane_text(line, room);
+    corner_digits digits;
+    char* end = fast_plane_text(line, room, digits);
     if (!end) return false;
+    if (!brush_open) [[unlikely]] {
+        // A brush's first plane: the brush opens, and the line is made again after it.
+        open_brush_for_a_plane();
+        return write_plane_at_once(line);
+    }
+    bool flat = add_fast_plane(room, digits);
     output_taken(output_channel, static_cast<std::size_t>(end - room));
+    count_plane(flat);
     return true;
 }
 
 void write_comment(std::string_view line) {
     print_text(map_file, "// ");
     print_line(map_file, line);
+    // Comments past the limit of what may wait made the channel write the brush as it stands.
+    if (brush_waiting && !output_held(output_channel)) {
+        brush_waiting = false;
+        brush_open = true;
+    }
 }
 
 void start_brush(std::string_view line) {
-    if (brush_open) {
-        print_line(map_file, "}");
-        brush_open = false;
-    }
+    end_group();
+    hold_output(output_channel, most_waiting_bytes);
     print_line(map_file, "{");
     print_text(map_file, "// Brush name -- '");
     print_text(map_file, line);
     print_line(map_file, "' //");
-    brush_open = true;
+    brush_waiting = true;
+    brush_line = line_number(input_channel);
+    clear_brush_shape(open_brush);
 }
 
 void write_trailer() {
-    // Both braces are written whatever brush_open says: the last brush, then the entity.
+    end_group();
     print_line(map_file, "}");
-    print_line(map_file, "}");
-    print_char(map_file, 0);
 }

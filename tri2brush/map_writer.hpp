@@ -1,12 +1,20 @@
 // Every byte of the MAP file, written to the output channel: one world entity whose brushes are
 // opened by the RAW name lines and hold a plane line for every triangle line.
+//
+// Every plane stands in a brush and no brush is empty, so that editors open the file: a name
+// line's "{" and name comment, and the comment lines after them, wait (65,536 bytes at most)
+// for the group's first triangle line and are then written as they stand; a group without
+// triangles leaves its name comment and comments as comment lines. A triangle line before the
+// first name line opens a brush as an empty name line would. The writer also judges each
+// brush's planes (plane_geometry.hpp) and notes the troubles it meets (troubles.hpp).
 #pragma once
 
 #include <string_view>
 
 // The entity's opening brace and its two key/value lines.
 void write_header();
-// The plane line of a trimmed triangle line: three corners and the fixed texture text.
+// The plane line of a trimmed triangle line: three corners and the fixed texture text; a
+// brush opens first when none is.
 void write_plane(std::string_view line);
 // The same for a trimmed line that the writer knows at once to be a triangle line, one whose
 // fields it can write from their own digits: they begin with a number. Gives false, having
@@ -14,7 +22,9 @@ void write_plane(std::string_view line);
 bool write_plane_at_once(std::string_view line);
 // The trimmed line behind "// ".
 void write_comment(std::string_view line);
-// Closes the open brush if there is one, then opens one named by the trimmed line.
+// Ends the group before: closes the open brush, or leaves a waiting one's comments. Then a
+// brush named by the trimmed line waits for its first plane.
 void start_brush(std::string_view line);
-// Closes the last brush and the entity; the file ends with a NUL byte.
+// Ends the last group as start_brush does and closes the entity. The file ends with the CR LF
+// after the last brace.
 void write_trailer();

@@ -10,11 +10,27 @@
 // field reads at most sixteen bytes from where the field begins, or from its digits, and eight
 // past the space after it (coordinate_text.hpp).
 char* plain_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals) {
+    corner_digits digits;
+    return plain_plane_text(line, out, make_even, keep_decimals, digits);
+}
+
+char* plain_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
+                       corner_digits& digits) {
     const char* field = line.data();
+    bool usable = true, decimals = false;
 #pragma GCC unroll 9
     for (int n = 0; n < 9; ++n) {
         coordinate_piece piece = plain_coordinate_text(field, out, make_even, keep_decimals);
         if (!piece.text_end) return nullptr;
+        // A "-" first is the sign of a value that is not 0.
+        digits.words[n] = piece.digits;
+        digits.signs[n] = *out == '-' ? -1 : 0;
+        usable &= piece.usable;
+        if (keep_decimals) { // rounded coordinates have no fraction
+            digits.fractions[n] = piece.fraction;
+            digits.fraction_counts[n] = piece.fraction_count;
+            decimals |= piece.fraction_count > 0;
+        }
         field = piece.field_end + 1;
         out = piece.text_end;
         if (n == 8) break;
@@ -23,5 +39,10 @@ char* plain_plane_text(std::string_view line, char* out, bool make_even, bool ke
         std::memcpy(out, " ) ( ", 5);
         out += n == 2 || n == 5 ? 5 : 1;
     }
+    digits.words[9] = 0;
+    digits.fractions[9] = 0;
+    digits.signs[9] = 0;
+    digits.usable = usable;
+    digits.decimals = decimals;
     return out;
 }

@@ -1,6 +1,8 @@
 // The coordinates of a triangle line of plain decimals, made from the digits of its fields.
 #pragma once
 
+#include "digits_value.hpp"
+
 #include <cstddef>
 #include <string_view>
 
@@ -15,3 +17,8 @@ inline constexpr std::size_t plain_plane_room = 9 * 32;
 // line, a line of fewer fields too; the bytes at out mean nothing then. A line it takes begins
 // with a number that no exponent letter follows: it is a triangle line.
 char* plain_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals);
+// The same, and for a line it takes the digits of the nine coordinates written, usable for
+// their values when each is a whole number of at most eight digits; for another line they mean
+// nothing.
+char* plain_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
+                       corner_digits& digits);

@@ -7,3 +7,7 @@ bool make_even = false;
 bool keep_decimals = false;
 std::string current_line;
 bool brush_open = false;
+bool brush_waiting = false;
+std::int64_t brush_line = 0;
+brush_shape open_brush{};
+trouble_tally troubles[trouble_kinds] = {};

@@ -1,8 +1,12 @@
 // The program-wide state of tri2brush: the names and options the dialogue settles, the channels
-// of the conversion, the line being examined, and the MAP writer's brush flag. Strings start empty
-// and flags false.
+// of the conversion, the line being examined, the MAP writer's brush state and the troubles met.
+// Strings start empty, flags false and counts 0.
 #pragma once
 
+#include "plane_geometry.hpp"
+#include "troubles.hpp"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,3 +23,8 @@ extern bool make_even;           // coordinates rounded, then odd ones moved one
 extern bool keep_decimals;       // coordinates written as read, unrounded
 extern std::string current_line; // an answer under examination
 extern bool brush_open;          // a brush block is open in the output
+extern bool brush_waiting;       // a name line's "{" and comments are held back (map_writer.hpp)
+extern std::int64_t brush_line;  // the line of the input that began the open or waiting brush
+extern brush_shape open_brush;   // the planes of the open brush
+
+extern trouble_tally troubles[trouble_kinds]; // the troubles met, by kind

@@ -16,6 +16,7 @@
 
 #include "digit_rounding.hpp"
 #include "digit_runs.hpp"
+#include "digits_value.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -23,12 +24,15 @@
 
 namespace {
 
-// One field copied: where the next field begins, where the text goes on, and whether the
-// field is not of the shape taken.
+// One field copied: where the next field begins, where the text goes on, whether the field is
+// not of the shape taken, and the digits written, right-aligned, with the mask of their sign
+// (digits_value.hpp).
 struct field_copy {
     const char* next;
     char* out;
     bool refused;
+    std::uint64_t digits;
+    std::int64_t sign;
 };
 
 // The field at p, and the space after it, put at out. Always inlined: nine calls of it make the
@@ -50,25 +54,37 @@ struct field_copy {
     if (static_cast<unsigned char>(first - '1') >= 9)
         refused |= (bytes & 0xFFFF) != ('0' | ' ' << 8);
     unsigned written = length;
+    std::uint64_t minus = negative;
     if (make_even) {
         bytes = made_even(bytes, static_cast<int>(length) - 1);
         if (negative && length == 2 && first == '1') { // -1 made even is -0: "0"
             bytes >>= 8;
             written = 1;
+            minus = 0;
         }
     }
     std::memcpy(out, &bytes, 8); // the field, the space after it, and bytes written over later
-    return {p + 1 + length, out + 1 + written, refused};
+    // The written bytes shifted up to the top, the "-" among them: the bytes after the field go.
+    std::uint64_t digits = bytes << ((64 - 8 * written) & 63);
+    return {p + 1 + length, out + 1 + written, refused, digits, -static_cast<std::int64_t>(minus)};
 }
 
 } // namespace
 
 char* whole_number_plane_text(std::string_view line, char* out, bool make_even) {
+    corner_digits digits;
+    return whole_number_plane_text(line, out, make_even, digits);
+}
+
+char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
+                              corner_digits& digits) {
     if (line.size() < 17) return nullptr; // nine fields and eight spaces
     // The first field is judged alone: a line of decimals is turned away there, before the rest
     // is looked at.
     field_copy f = copy_field(line.data(), out, make_even);
     if (f.refused) return nullptr;
+    digits.words[0] = f.digits;
+    digits.signs[0] = f.sign;
     bool refused = false;
     // Unrolled, so that each field's steps are its own and the corners' ends fall in place.
 #pragma GCC unroll 8
@@ -79,7 +95,13 @@ char* whole_number_plane_text(std::string_view line, char* out, bool make_even) 
         }
         f = copy_field(f.next, f.out, make_even);
         refused |= f.refused;
+        digits.words[n] = f.digits;
+        digits.signs[n] = f.sign;
     }
     if (refused) return nullptr;
+    digits.words[9] = 0;
+    digits.signs[9] = 0;
+    digits.usable = true;
+    digits.decimals = false;
     return f.out - 1; // the space after the ninth field is no part of the text
 }

@@ -2,6 +2,8 @@
 // line's own bytes.
 #pragma once
 
+#include "digits_value.hpp"
+
 #include <cstddef>
 #include <string_view>
 
@@ -17,3 +19,7 @@ inline constexpr std::size_t whole_number_plane_room = 9 * 8 + 2 * 4;
 // line; the bytes at out mean nothing then. A line it takes begins with a number: it is a
 // triangle line.
 char* whole_number_plane_text(std::string_view line, char* out, bool make_even);
+// The same, and for a line it takes the digits of the nine coordinates written, for their
+// values; for another line they mean nothing.
+char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
+                              corner_digits& digits);

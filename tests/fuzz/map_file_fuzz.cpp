@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input_name = input;
     input_path = input;
     output_name = output;
-    map_reader_state = {false, std::string(), false, 0, 0};
+    map_reader_state = {false, std::string(), false, 0, 0, 0, 0, false, false};
+    for (trouble_tally& tally : troubles) tally = {0, 0, 0};
 
     int stop = 0;
     run_end end = run_end::refused;

@@ -4,8 +4,11 @@
 // The MAP file is checked byte for byte against a plain model of the format built from the
 // lines as the line model splits them, a last line without LF included, and so is where a run
 // stops: where no line is left (error 62, a file of one Ctrl+Z) after everything before it, and
-// at a coordinate too large for a double (error 2) right after the coordinates before it. An
-// empty file is refused and makes no MAP file.
+// at a coordinate too large for a double (error 2) right after the coordinates before it. The
+// model keeps every plane in a brush: a name line's "{" and comments wait for the group's first
+// triangle, 65,536 bytes at most, a group without one leaves its comments, a triangle before any
+// name line opens a brush of the empty name, and a stop writes what waits as it stands. An empty
+// file is refused and makes no MAP file.
 #include "conversion.hpp"
 #include "fuzz_stop.hpp"
 #include "line_model.hpp"
@@ -40,27 +43,58 @@ bool model_plane(std::string& map, std::string_view line) {
     return true;
 }
 
+// The brushes of the model as it goes.
+struct model_brushes {
+    bool open = false;   // a brush's "{" is written
+    bool waits = false;  // a name line's "{", name comment and comments wait
+    std::string waiting; // those bytes
+};
+
+// The end of a group: a group without a triangle leaves its comments without the "{".
+void end_group(model_brushes& b, std::string& map) {
+    if (b.waits)
+        map += b.waiting.substr(3);
+    else if (b.open)
+        map += "}\r\n";
+    b.waits = b.open = false;
+}
+
 model_run model_conversion(std::string_view file) {
     model_run run{"{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n", 0};
-    bool open = false;
+    model_brushes b;
     std::size_t at = 0;
     do {
         model_line read = model_read(file, at);
-        if (read.stops) return {run.map, 62};
+        if (read.stops) return {run.map + (b.waits ? b.waiting : ""), 62};
         at = read.next;
         std::string line = model_trim(read.bytes);
         if (numeric_length(line) > 0) {
+            if (b.waits)
+                run.map += b.waiting;
+            else if (!b.open)
+                run.map += "{\r\n// Brush name -- '' //\r\n";
+            b.waits = false;
+            b.open = true;
             if (!model_plane(run.map, line)) return {run.map, 2};
         } else if (line.find(' ') != std::string::npos) {
-            run.map += "// " + line + "\r\n";
+            std::string comment = "// " + line + "\r\n";
+            if (b.waits && b.waiting.size() + comment.size() <= 65536) {
+                b.waiting += comment;
+            } else if (b.waits) {
+                run.map += b.waiting + comment;
+                b.waits = false;
+                b.open = true;
+            } else {
+                run.map += comment;
+            }
         } else {
-            if (open) run.map += "}\r\n";
-            run.map += "{\r\n// Brush name -- '" + line + "' //\r\n";
-            open = true;
+            end_group(b, run.map);
+            b.waiting = "{\r\n// Brush name -- '" + line + "' //\r\n";
+            b.waits = true;
         }
     } while (!model_end(file, at));
-    run.map += "}\r\n}\r\n";
-    run.map += '\0';
+    end_group(b, run.map);
+    run.map += "}\r\n";
     return run;
 }
 
@@ -83,6 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     make_even = size % 3 == 2;
     keep_decimals = size % 3 == 1;
     brush_open = false;
+    brush_waiting = false;
+    brush_line = 0;
+    clear_brush_shape(open_brush);
+    for (trouble_tally& tally : troubles) tally = {0, 0, 0};
 
     int stop = 0;
     run_end end = run_end::refused;

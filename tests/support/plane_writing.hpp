@@ -7,6 +7,7 @@
 #include "number_text.hpp"
 #include "option_settings.hpp"
 #include "plane_rule.hpp"
+#include "program_state.hpp"
 #include "test_files.hpp"
 
 #include <string>
@@ -19,11 +20,13 @@ struct plane_writing {
 };
 
 // Writes each triangle line among lines with write_plane under the options of s (the other
-// lines never reach the writer and are left out); the options are N,N again afterwards.
+// lines never reach the writer and are left out), in a brush that is open, as it is for every
+// plane of a conversion; the options are N,N again afterwards, and no brush is open.
 inline plane_writing write_planes(const std::vector<std::string>& lines, const option_setting& s) {
     use_setting(s);
     temp_dir dir;
     open_output(2, dir.file("OUT.MAP"));
+    brush_open = true;
     plane_writing result;
     for (const std::string& line : lines) {
         if (numeric_length(line) == 0) continue;
@@ -31,6 +34,7 @@ inline plane_writing write_planes(const std::vector<std::string>& lines, const o
         result.by_the_rule += plane_by_the_rule(line, s.make_even, s.keep_decimals);
     }
     close_all();
+    brush_open = false;
     result.written = read_file(dir.file("OUT.MAP"));
     use_setting(option_settings[0]);
     return result;

@@ -1,0 +1,254 @@
+// The shape of the planes, judged exactly: flat triangles and the winding of a brush by each of
+// the three ways (64 bits, 128 bits, wide integers) against sums made here in 128 bits; decimals
+// and exponents as written, where doubles would round; the corners read from a plane's text; and
+// the wide integers against 128-bit arithmetic.
+#include "corner_values.hpp"
+#include "digits_value.hpp"
+#include "exact_integer.hpp"
+#include "padded_line.hpp"
+#include "plain_plane.hpp"
+#include "plane_geometry.hpp"
+#include "whole_number_plane.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct triangle {
+    std::int64_t c[9];
+};
+
+// p1 . (p2 x p3) and the edge product's zero test, in 128 bits: the oracle for small corners.
+__int128 triple_product(const triangle& t) {
+    const std::int64_t* c = t.c;
+    __int128 x = static_cast<__int128>(c[4]) * c[8] - static_cast<__int128>(c[5]) * c[7];
+    __int128 y = static_cast<__int128>(c[5]) * c[6] - static_cast<__int128>(c[3]) * c[8];
+    __int128 z = static_cast<__int128>(c[3]) * c[7] - static_cast<__int128>(c[4]) * c[6];
+    return c[0] * x + c[1] * y + c[2] * z;
+}
+
+bool is_flat(const triangle& t) {
+    const std::int64_t* c = t.c;
+    __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+    __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+    return ay * bz - az * by == 0 && az * bx - ax * bz == 0 && ax * by - ay * bx == 0;
+}
+
+int sign(__int128 v) {
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+// Random brushes of small corners, many of them flat or summing to 0: each way of adding a plane
+// gives the oracle's flatness and the oracle's sign of the sum. The wide way is reached by
+// writing some corners with eighteen decimals, the same values.
+TEST(plane_geometry, every_way_agrees_with_the_oracle) {
+    std::mt19937_64 random(20);
+    for (int round = 0; round < 3000; ++round) {
+        std::int64_t span = round % 3 == 0 ? 3 : round % 3 == 1 ? 9 : (std::int64_t{1} << 29);
+        brush_shape small{}, plain{}, written{};
+        __int128 sum = 0;
+        int planes = 1 + static_cast<int>(random() % 6);
+        for (int p = 0; p < planes; ++p) {
+            triangle t;
+            for (std::int64_t& v : t.c)
+                v = static_cast<std::int64_t>(random() % (2 * span + 1)) - span;
+            if (random() % 4 == 0) t.c[6] = t.c[0], t.c[7] = t.c[1], t.c[8] = t.c[2];
+            sum += triple_product(t);
+            bool flat = is_flat(t);
+            EXPECT_EQ(add_small_plane(small, t.c), flat);
+            EXPECT_EQ(add_plane(plain, t.c, 0), flat);
+            written_number corners[9];
+            for (int n = 0; n < 9; ++n) {
+                bool wide = span <= 9 && (n + p) % 2 == 0;
+                corners[n] = wide ? written_number{t.c[n] * 1000000000000000000, -18}
+                                  : written_number{t.c[n], 0};
+            }
+            EXPECT_EQ(add_written_plane(written, corners), flat);
+        }
+        EXPECT_EQ(winding_sign(small), sign(sum));
+        EXPECT_EQ(winding_sign(plain), sign(sum));
+        EXPECT_EQ(winding_sign(written), sign(sum)) << "round " << round;
+        EXPECT_EQ(small.planes, planes);
+        EXPECT_EQ(written.planes, planes);
+    }
+}
+
+written_number number(const char* text) {
+    return read_written_number(text);
+}
+
+bool flat_of(const char* const (&texts)[9]) {
+    brush_shape brush{};
+    written_number corners[9];
+    for (int n = 0; n < 9; ++n) corners[n] = number(texts[n]);
+    return add_written_plane(brush, corners);
+}
+
+// The corners as written are decimals: 0.1, 0.2 and 0.3 lie on one line, which doubles do not
+// find (0.1 + 0.2 is no 0.3 in binary), and a millionth off it does not.
+TEST(plane_geometry, decimals_are_judged_as_written) {
+    EXPECT_TRUE(flat_of({"0.1", "0.2", "0.3", "0.2", "0.4", "0.6", "0.3", "0.6", "0.9"}));
+    EXPECT_FALSE(flat_of({"0.1", "0.2", "0.3", "0.2", "0.4", "0.6", "0.3", "0.6", "0.900001"}));
+    EXPECT_TRUE(
+        flat_of({"-2995.288112", "1", "0", "-2995.288111", "2", "0", "-2995.28811", "3", "0"}));
+    // Exponent forms, far beyond 128 bits: a line through 10^100, and a point off it.
+    EXPECT_TRUE(flat_of({"0", "0", "0", "1.0E+100", "2.0E+100", "0", "2.0E+100", "4.0E+100", "0"}));
+    EXPECT_FALSE(
+        flat_of({"0", "0", "0", "1.0E+100", "2.0E+100", "0", "2.0E+100", "4.0E+100", "1.0E-300"}));
+    EXPECT_TRUE(flat_of({"1.5E-007", "0", "0", "1.5E-007", "0", "0", "64", "0", "0"}));
+}
+
+// A brush's sum is exact too: a triangle and the same one wound the other way sum to 0, which
+// is no inward brush, with decimals and in the exponent form alike; one more triangle decides.
+TEST(plane_geometry, a_sum_of_zero_is_no_winding) {
+    const char* forms[][9] = {
+        {"0.1", "0.7", "0.3", "1.1", "0.2", "0.35", "0.4", "1.9", "0.05"},
+        {"1.0E+100", "3", "0.5", "7", "2.5E-050", "11", "13", "1.234567890123E+012", "0.000001"},
+    };
+    for (const auto& f : forms) {
+        brush_shape brush{};
+        written_number one[9], other[9];
+        for (int n = 0; n < 9; ++n) one[n] = number(f[n]);
+        for (int n = 0; n < 9; ++n) other[n] = one[n < 3 ? n : n < 6 ? n + 3 : n - 3];
+        add_written_plane(brush, one);
+        int first = winding_sign(brush);
+        EXPECT_NE(first, 0);
+        add_written_plane(brush, other);
+        EXPECT_EQ(winding_sign(brush), 0);
+        add_written_plane(brush, one);
+        EXPECT_EQ(winding_sign(brush), first);
+    }
+}
+
+// Planes of different decimal places in one brush: the sum is kept in the finest unit.
+TEST(plane_geometry, units_of_one_brush_meet_exactly) {
+    brush_shape brush{};
+    const char* a[9] = {"1", "0", "0", "0", "1", "0", "0", "0", "1"};        // +1
+    const char* b[9] = {"0.5", "0", "0", "0", "0", "2", "0", "1", "0"};      // -1
+    const char* c[9] = {"0.001", "0", "0", "0", "1000", "0", "0", "0", "1"}; // +1
+    const char* d[9] = {"0", "0", "1", "0", "1", "0", "0.001", "0", "0"};    // -0.001
+    for (const auto* t : {&a, &b, &c, &d}) {
+        written_number corners[9];
+        for (int n = 0; n < 9; ++n) corners[n] = number((*t)[n]);
+        add_written_plane(brush, corners);
+    }
+    EXPECT_EQ(winding_sign(brush), 1); // 1 - 1 + 1 - 0.001
+    written_number minus[9];
+    const char* e[9] = {"0", "0", "0.999", "0", "1", "0", "1", "0", "0"}; // -0.999
+    for (int n = 0; n < 9; ++n) minus[n] = number(e[n]);
+    add_written_plane(brush, minus);
+    EXPECT_EQ(winding_sign(brush), 0);
+}
+
+TEST(corner_values, read_as_the_general_steps_read_them) {
+    std::mt19937_64 random(21);
+    const char* odd[] = {"1.0E+012", "-1.5E-007",  "123456789012",
+                         "0.000001", "12345678.5", "1.23456789012346E+015",
+                         "0",        "-7",         "99999999"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string texts[9], text;
+        for (int n = 0; n < 9; ++n) {
+            switch (random() % 4) {
+            case 0:
+                texts[n] = std::to_string(static_cast<std::int64_t>(random() % 20001) - 10000);
+                break;
+            case 1: {
+                std::string digits = std::to_string(random() % 100000000);
+                texts[n] =
+                    (random() % 2 ? "-" : "") + std::to_string(random() % 5000) + "." + digits;
+                while (texts[n].back() == '0') texts[n].pop_back();
+                if (texts[n].back() == '.') texts[n].pop_back();
+                break;
+            }
+            case 2: texts[n] = odd[random() % std::size(odd)]; break;
+            default:
+                texts[n] =
+                    std::to_string(static_cast<std::int64_t>(random() % 99999999) - 49999999);
+            }
+            text += (n == 0 ? "" : n % 3 == 0 ? " ) ( " : " ") + texts[n];
+        }
+        text += " ) sky1 0 0 0 1.000000 1.000000\r\n";
+        written_number corners[9];
+        read_plane_corners(text.c_str(), corners);
+        for (int n = 0; n < 9; ++n) {
+            written_number expected = read_written_number(texts[n]);
+            ASSERT_EQ(corners[n].mantissa, expected.mantissa) << texts[n];
+            ASSERT_EQ(corners[n].exponent, expected.exponent) << texts[n];
+        }
+    }
+}
+
+// A random field of the shapes the fast stages take: whole numbers, decimals of up to ten
+// digits after the point, with and without trailing zeros, and now and then a long one.
+std::string random_field(std::mt19937_64& random) {
+    std::string sign = random() % 3 == 0 ? "-" : "";
+    std::string whole = std::to_string(random() % (random() % 4 == 0 ? 99999999999 : 5000));
+    switch (random() % 4) {
+    case 0: return sign + whole;
+    case 1: return sign + whole + "." + std::to_string(random() % 1000000);
+    case 2: return sign + whole + "." + std::string(random() % 3, '0') + "50";
+    default: return sign + "0." + std::to_string(random() % 10000000000);
+    }
+}
+
+// The digits the fast stages leave give the values of the text they write, as read_plane_corners
+// reads it, over their common unit; when they are not usable, the text is read instead.
+TEST(corner_digits, give_the_values_of_the_text_written) {
+    std::mt19937_64 random(23);
+    int usable = 0;
+    for (int round = 0; round < 30000; ++round) {
+        std::string line;
+        for (int n = 0; n < 9; ++n) line += (n ? " " : "") + random_field(random);
+        std::vector<char> storage(line.size() + line_slack, ' ');
+        std::copy(line.begin(), line.end(), storage.begin());
+        std::string_view padded(storage.data(), line.size());
+        bool even = round % 3 == 1, keep = round % 3 == 2;
+        std::vector<char> out(1024, '?');
+        corner_digits digits;
+        char* end = whole_number_plane_text(padded, out.data(), even, digits);
+        if (!end) end = plain_plane_text(padded, out.data(), even, keep, digits);
+        if (!end || !digits.usable) continue;
+        std::string text(out.data(), end);
+        text += " ) sky1";
+        std::int64_t values[10];
+        int exponent = 0;
+        if (!corner_values_of(digits, values, exponent)) continue;
+        ++usable;
+        written_number corners[9];
+        read_plane_corners(text.c_str(), corners);
+        for (int n = 0; n < 9; ++n) {
+            std::int64_t expected = corners[n].mantissa;
+            for (int k = exponent; k < corners[n].exponent; ++k) expected *= 10;
+            ASSERT_GE(corners[n].exponent, exponent) << text;
+            ASSERT_EQ(values[n], expected) << n << " in " << text << " of " << line;
+        }
+    }
+    EXPECT_GT(usable, 2000);
+}
+
+TEST(exact_integer, agrees_with_128_bits) {
+    std::mt19937_64 random(22);
+    for (int round = 0; round < 20000; ++round) {
+        auto a = static_cast<__int128>(static_cast<std::int64_t>(random()) >> (random() % 64));
+        auto b = static_cast<__int128>(static_cast<std::int64_t>(random()) >> (random() % 64));
+        exact_integer x = exact_from(a), y = exact_from(b);
+        EXPECT_EQ(exact_sign(exact_sum(x, y)), sign(a + b));
+        EXPECT_EQ(exact_sign(exact_difference(x, y)), sign(a - b));
+        EXPECT_EQ(exact_sign(exact_product(x, y)), sign(a * b));
+        // a * b - a * b is 0, however it is carried.
+        exact_integer p = exact_product(x, y);
+        EXPECT_EQ(exact_sign(exact_difference(p, exact_from(a * b))), 0);
+        int k = static_cast<int>(random() % 20);
+        __int128 power = 1;
+        for (int i = 0; i < k; ++i) power *= 10;
+        EXPECT_EQ(exact_sign(exact_difference(exact_times_power_of_ten(x, k),
+                                              exact_product(x, exact_from(power)))),
+                  0);
+    }
+}
+
+} // namespace

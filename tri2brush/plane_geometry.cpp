@@ -1,0 +1,108 @@
+// The planes whose corners do not fit 64-bit arithmetic, and the sums that outgrow 128 bits.
+//
+// Why 8,192 bits hold every plane exactly: a coordinate tri2brush writes is m * 10^e with
+// |m| < 10^15 and, as real_text writes a double, 10^-339 < |m * 10^e| < 10^309. Put over the
+// finest unit among a plane's nine, 10^F with F <= 338, each is a whole number below 10^647;
+// an edge is below 2^2151, an edge product below 2^4303 and the triple product below 2^6456.
+// A brush's sum, in units of the finest plane of the brush, holds triple products each below
+// 6 * 10^(927 + 1014) < 2^6450, and a file of fewer than 2^40 planes keeps it below 2^6490.
+#include "plane_geometry.hpp"
+
+#include <limits>
+
+namespace {
+
+// Whole numbers below 2^40 in magnitude: edges below 2^41, edge products below 2^82 and their
+// differences below 2^83, the triple product below 3 * 2^40 * 2^83 < 2^125.
+constexpr std::int64_t limit_128 = std::int64_t{1} << 40;
+// The whole numbers add_small_plane takes.
+constexpr std::int64_t limit_64 = std::int64_t{1} << 30;
+
+// 10^0 to 10^12: a mantissa below 2^40 times one of them stays inside 64 bits.
+constexpr std::int64_t powers_of_ten[] = {
+    1,        10,        100,        1000,        10000,        100000,       1000000,
+    10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
+
+exact_integer exact_coordinate(const written_number& n, int finest) {
+    return exact_times_power_of_ten(exact_from(n.mantissa), n.exponent - finest);
+}
+
+} // namespace
+
+void clear_brush_shape(brush_shape& brush) {
+    brush.planes = 0;
+    brush.volume = 0;
+    brush.volume_exponent = 0;
+    brush.wide = false;
+    brush.wide_volume.used = 0;
+    brush.wide_volume.negative = false;
+}
+
+bool add_plane(brush_shape& brush, const std::int64_t* c, int exponent) {
+    __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+    __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+    __int128 nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    add_volume(brush, c[0] * nx + c[1] * ny + c[2] * nz, 3 * exponent);
+    return nx == 0 && ny == 0 && nz == 0;
+}
+
+bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
+    // The finest unit among the corners; a zero has none of its own.
+    int finest = std::numeric_limits<int>::max();
+    for (const written_number& n : corners)
+        if (n.mantissa != 0 && n.exponent < finest) finest = n.exponent;
+    if (finest == std::numeric_limits<int>::max()) finest = 0;
+    // Most planes are whole numbers of it that 64 or 128 bits handle.
+    std::int64_t c[9];
+    bool fits = true, small = true;
+    for (int i = 0; i < 9 && fits; ++i) {
+        // A zero is 0 in any unit, also in one coarser than its own.
+        std::int64_t m = corners[i].mantissa;
+        int k = m == 0 ? 0 : corners[i].exponent - finest;
+        fits = k <= 12 && m < limit_128 / powers_of_ten[k] && m > -limit_128 / powers_of_ten[k];
+        c[i] = fits ? m * powers_of_ten[k] : 0;
+        small &= c[i] < limit_64 && c[i] > -limit_64;
+    }
+    if (fits && small && finest == 0) return add_small_plane(brush, c);
+    if (fits) return add_plane(brush, c, finest);
+
+    exact_integer p[9];
+    for (int i = 0; i < 9; ++i) p[i] = exact_coordinate(corners[i], finest);
+    exact_integer a[3], b[3];
+    for (int i = 0; i < 3; ++i) {
+        a[i] = exact_difference(p[3 + i], p[i]);
+        b[i] = exact_difference(p[6 + i], p[i]);
+    }
+    exact_integer n[3];
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3, k = (i + 2) % 3;
+        n[i] = exact_difference(exact_product(a[j], b[k]), exact_product(a[k], b[j]));
+    }
+    exact_integer volume = exact_product(p[0], n[0]);
+    volume = exact_sum(volume, exact_product(p[1], n[1]));
+    volume = exact_sum(volume, exact_product(p[2], n[2]));
+    ++brush.planes;
+    add_volume_wide(brush, volume, 3 * finest);
+    return exact_sign(n[0]) == 0 && exact_sign(n[1]) == 0 && exact_sign(n[2]) == 0;
+}
+
+void add_volume_wide(brush_shape& brush, const exact_integer& volume, int exponent) {
+    if (!brush.wide) {
+        brush.wide_volume = exact_from(brush.volume);
+        brush.wide = true;
+    }
+    exact_integer v = volume;
+    if (exponent < brush.volume_exponent) {
+        brush.wide_volume =
+            exact_times_power_of_ten(brush.wide_volume, brush.volume_exponent - exponent);
+        brush.volume_exponent = exponent;
+    } else if (exponent > brush.volume_exponent) {
+        v = exact_times_power_of_ten(v, exponent - brush.volume_exponent);
+    }
+    brush.wide_volume = exact_sum(brush.wide_volume, v);
+}
+
+int winding_sign(const brush_shape& brush) {
+    if (brush.wide) return exact_sign(brush.wide_volume);
+    return brush.volume > 0 ? 1 : brush.volume < 0 ? -1 : 0;
+}
