@@ -9,6 +9,7 @@
 // checked, while `room.raw`, `OLD.1/ROOM.RAW`, `build/tri2brush`, `/usr/share/man` and
 // `tests/*_test.cpp` are examples, places outside the source or patterns, and are not.
 #include "packaging_support.hpp"
+#include "program_run.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,76 @@ TEST(documents, the_check_finds_each_kind_of_broken_reference) {
             got.push_back(text.str());
         }
         EXPECT_EQ(got, c.findings) << c.text;
+    }
+}
+
+// The first block of shell code under a heading of the README, as a reader would copy it.
+std::string readme_code_under(const std::string& heading) {
+    std::vector<std::string> lines = lines_of(read_file(std::string(source_dir) + "/README.md"));
+    std::string code;
+    bool under = false, in_code = false;
+    for (const std::string& line : lines) {
+        if (!in_code && line.rfind("## ", 0) == 0) under = line == "## " + heading;
+        if (!under) continue;
+        if (is_fence(line)) {
+            if (in_code) return code;
+            in_code = true;
+            continue;
+        }
+        if (in_code) code += line + "\n";
+    }
+    return code;
+}
+
+// The README's loop over a folder, run as written by bash with tri2brush on the PATH: every RAW
+// file converted once whatever the case of its name, a name with a space or a leading dash
+// whole, nothing run in a folder without one, and a file that fails named with a status that
+// says so.
+TEST(readme, the_folder_loop_converts_every_file_once_and_checks_the_status) {
+    std::string loop = readme_code_under("Converting a folder from a script");
+    ASSERT_NE(loop.find("for f in"), std::string::npos) << loop;
+    const std::string box = "Box\r\n0 0 0 64 64 0 0 64 0\r\n";
+    struct loop_case {
+        const char* what;
+        std::vector<std::string> raws; // made, each a valid RAW file but the empty ones
+        std::vector<std::string> empty;
+        std::vector<std::string> maps; // made by the loop
+        int status;
+    };
+    const loop_case cases[] = {
+        {"both cases and a space",
+         {"a.raw", "B.RAW", "my room.raw", "-dash.raw"},
+         {},
+         {"a.map", "B.MAP", "my room.map", "-dash.map"},
+         0},
+        {"no RAW file", {}, {}, {}, 0},
+        {"a file that fails", {"a.raw"}, {"z.raw"}, {"a.map"}, 1},
+    };
+    std::string folder_of_program = std::filesystem::path(tri2brush_program).parent_path();
+    for (const loop_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir dir;
+        write_file(dir.file("notes.txt"), "not a RAW file\n");
+        for (const std::string& name : c.raws) write_file(dir.file(name), box);
+        for (const std::string& name : c.empty) write_file(dir.file(name), "");
+        write_file(dir.file("loop.sh"), loop);
+        run_options options{dir.path, ""};
+        options.arguments = {"-c", "PATH='" + folder_of_program + "':$PATH; . ./loop.sh"};
+        run_result run = run_program("/bin/bash", options);
+        EXPECT_EQ(run.exit_status, c.status) << run.errors;
+        std::set<std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+            std::string name = entry.path().filename().string();
+            if (name.size() > 4 && name.substr(name.size() - 4) != ".raw" &&
+                name.substr(name.size() - 4) != ".RAW" && name != "loop.sh" && name != "notes.txt")
+                made.insert(name);
+        }
+        EXPECT_EQ(made, std::set<std::string>(c.maps.begin(), c.maps.end()));
+        for (const std::string& map : c.maps)
+            EXPECT_EQ(read_file(dir.file(map)).rfind("{\r\n", 0), 0u) << map;
+        if (c.status != 0) {
+            EXPECT_NE(run.errors.find("failed (1): ./z.raw"), std::string::npos) << run.errors;
+        }
     }
 }
 

@@ -106,12 +106,15 @@ TEST(install, installed_programs_convert_the_examples) {
         const char* output_name;
         std::string output;
         int exit_status;
+        bool warned = false; // the run writes warnings on standard error
     };
     const conversion_case cases[] = {
+        // The box is the file to try: a solid as editors want one, converted without a word.
+        {"tri2brush", "BOX.RAW", "box\nn\nn\n", "Output MAP file: BOX.MAP\r\nConverting...\r\n",
+         "BOX.MAP", read_file(examples + "/BOX.MAP"), 0},
+        // The room is the manual pages' example: its groups are no solids, and it is told.
         {"tri2brush", "ROOM.RAW", "room\nn\nn\n", "Output MAP file: ROOM.MAP\r\nConverting...\r\n",
-         "ROOM.MAP", read_file(examples + "/ROOM.MAP"), 0},
-        // The NUL byte that ends a MAP file written by tri2brush is read as a last line
-        // without a line end, an empty one: every line is converted and the run ends normally.
+         "ROOM.MAP", read_file(examples + "/ROOM.MAP"), 0, true},
         // The brush names of tri2brush are no brush-name comments, so counter names come back.
         {"brush2tri", "ROOM.MAP", "room\n", "Output RAW file: ROOM.RAW\r\nConverting...\r\n",
          "ROOM.RAW", room_raw_back, 0},
@@ -125,6 +128,7 @@ TEST(install, installed_programs_convert_the_examples) {
         run_result run =
             run_program(stage + "/usr/bin/" + c.program, {.folder = work.path, .input = c.answers});
         EXPECT_EQ(run.exit_status, c.exit_status) << c.program << ": " << run.errors;
+        EXPECT_EQ(run.errors.empty(), !c.warned) << c.example << ": " << run.errors;
         EXPECT_NE(run.screen.find(c.screen_text), std::string::npos)
             << c.program << ": " << visible_bytes(run.screen);
         ASSERT_TRUE(path_exists(work.file(c.output_name))) << c.program;
