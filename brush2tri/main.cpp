@@ -1,8 +1,8 @@
 // brush2tri: converts a MAP level file into a RAW triangle list.
 #include "arguments.hpp"
-#include "console.hpp"
 #include "conversion.hpp"
 #include "dialogue.hpp"
+#include "stop.hpp"
 #include "usage.hpp"
 
 // The most questions the dialogue asks: the file name.

@@ -1,7 +1,7 @@
 #include "troubles.hpp"
 
-#include "console.hpp"
 #include "program_state.hpp"
+#include "stop.hpp"
 
 void note_trouble(trouble kind, std::int64_t line) {
     trouble_tally& tally = troubles[static_cast<int>(kind)];

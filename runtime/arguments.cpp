@@ -1,6 +1,6 @@
 #include "arguments.hpp"
 
-#include "console.hpp"
+#include "answer_split.hpp"
 #include "cp437.hpp"
 #include "screen.hpp"
 #include "strings.hpp"

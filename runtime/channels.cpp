@@ -2,8 +2,8 @@
 
 #include "channel_paths.hpp"
 #include "cp437.hpp"
-#include "file_names.hpp"
 #include "files_io.hpp"
+#include "name_lookup.hpp"
 #include "progress.hpp"
 #include "stop.hpp"
 

@@ -1,8 +1,8 @@
 // tri2brush: converts a RAW triangle-list file into a MAP file of brushes.
 #include "arguments.hpp"
-#include "console.hpp"
 #include "conversion.hpp"
 #include "dialogue.hpp"
+#include "stop.hpp"
 #include "usage.hpp"
 
 // The most questions the dialogue asks: the file name, "Make even?" and "Keep decimal points?".

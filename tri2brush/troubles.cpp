@@ -1,8 +1,8 @@
 #include "troubles.hpp"
 
-#include "console.hpp"
 #include "number_text.hpp"
 #include "program_state.hpp"
+#include "stop.hpp"
 
 void note_trouble(trouble kind, std::int64_t line) {
     trouble_tally& tally = troubles[static_cast<int>(kind)];
