@@ -2,6 +2,7 @@
 
 #include "answer_split.hpp"
 #include "cp437.hpp"
+#include "given_answers.hpp"
 #include "screen.hpp"
 #include "strings.hpp"
 

@@ -1,9 +1,9 @@
 #include "console.hpp"
 
 #include "answer_split.hpp"
-#include "arguments.hpp"
 #include "channels.hpp"
 #include "cp437.hpp"
+#include "given_answers.hpp"
 #include "screen.hpp"
 #include "stop.hpp"
 #include "terminal_edit.hpp"
