@@ -37,7 +37,7 @@ run_end run_conversion() {
     if (!open_conversion_files(input_channel, input_path, output_channel, output_letters))
         return run_end::refused;
     print_line(screen, "Converting...");
-    progress_start(input_channel);
+    progress_start(file_length(input_channel));
     // The end test follows every interpretation, which may itself have read a line ahead.
     do {
         // The line as read_line gives it, seen where the channel holds it: nothing is copied.

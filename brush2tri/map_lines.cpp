@@ -5,6 +5,7 @@
 #include "number_text.hpp"
 #include "plane_to_triangle.hpp"
 #include "program_state.hpp"
+#include "stop.hpp"
 #include "strings.hpp"
 #include "troubles.hpp"
 

@@ -1,7 +1,12 @@
 #include "troubles.hpp"
 
-#include "console.hpp"
-#include "program_state.hpp"
+#include "stop.hpp"
+
+trouble_tally troubles[trouble_kinds] = {};
+
+void forget_troubles() {
+    for (trouble_tally& tally : troubles) tally = {};
+}
 
 void note_trouble(trouble kind, std::int64_t line) {
     trouble_tally& tally = troubles[static_cast<int>(kind)];

@@ -98,24 +98,6 @@ endif()
 add_custom_target(package_docs ALL DEPENDS ${doc_files})
 install(FILES ${doc_files} DESTINATION ${doc_folder})
 
-# The tests of the install, the package, the run script and the documents work on this build
-# and its source, so they need to know where both are.
-foreach(test_program install_test package_test run_script_test docs_test)
-    if(TARGET ${test_program})
-        target_sources(${test_program} PRIVATE ${PROJECT_SOURCE_DIR}/tests/packaging_support.cpp)
-        target_compile_definitions(${test_program} PRIVATE
-            BUILD_DIR="${CMAKE_BINARY_DIR}"
-            SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-            CMAKE_PROGRAM="${CMAKE_COMMAND}"
-            CPACK_PROGRAM="${CMAKE_CPACK_COMMAND}"
-            PROJECT_VERSION_TEXT="${PROJECT_VERSION}")
-        if(TARGET manual_pages)
-            add_dependencies(${test_program} manual_pages)
-        endif()
-        add_dependencies(${test_program} package_docs)
-    endif()
-endforeach()
-
 # The Debian package. Its files live under /usr, where packaged programs belong.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tri2brush-tools)

@@ -1,7 +1,8 @@
 #include "arguments.hpp"
 
-#include "console.hpp"
+#include "answer_split.hpp"
 #include "cp437.hpp"
+#include "given_answers.hpp"
 #include "screen.hpp"
 #include "strings.hpp"
 

@@ -2,8 +2,8 @@
 
 #include "channel_paths.hpp"
 #include "cp437.hpp"
-#include "file_names.hpp"
 #include "files_io.hpp"
+#include "name_lookup.hpp"
 #include "progress.hpp"
 #include "stop.hpp"
 
@@ -140,8 +140,7 @@ bool refill(file_record& file) {
     long got = read_block(file.fd, file.buffer, buffer_size);
     if (got < 0) file_stop(-13, file, "reading ", nullptr);
     file.count = static_cast<int>(got);
-    // A countdown, so that the progress line costs one subtraction a block.
-    if (--progress_blocks_left <= 0) progress_look();
+    progress_block_read(file.buffer_offset);
     return got > 0;
 }
 

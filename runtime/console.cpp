@@ -1,10 +1,11 @@
 #include "console.hpp"
 
-#include "arguments.hpp"
+#include "answer_split.hpp"
 #include "channels.hpp"
 #include "cp437.hpp"
-#include "file_names.hpp"
+#include "given_answers.hpp"
 #include "screen.hpp"
+#include "stop.hpp"
 #include "terminal_edit.hpp"
 #include "terminal_lines.hpp"
 
@@ -80,32 +81,6 @@ void print_char(print_target target, int byte) {
     put(target, std::string_view(&one, 1));
 }
 
-answer_split split_answer(std::string_view line) {
-    answer_split split;
-    if (line.empty()) return split;
-    bool quoted = line[0] == '"';
-    std::size_t i = 1;
-    if (!quoted) split.answer += line[0];
-    for (; i < line.size(); ++i) {
-        char c = line[i];
-        if (c == ',') {
-            if (!quoted) break;
-            // The opening quote is not part of the answer, so it cannot close it.
-            if (i >= 2 && line[i - 1] == '"') {
-                split.answer.pop_back();
-                break;
-            }
-        }
-        split.answer += c;
-    }
-    if (i < line.size()) {
-        split.pending = std::string(line.substr(i + 1));
-    } else if (quoted && line.size() >= 2 && line.back() == '"') {
-        split.answer.pop_back();
-    }
-    return split;
-}
-
 namespace {
 
 // The next answer, from the text left over or a line typed anew; file_name lets Tab complete
@@ -142,31 +117,4 @@ std::string edit_line(int max_length, bool complete_names) {
     if (terminal_reads_lines()) return terminal_read_line(static_cast<int>(limit));
     screen_flush();
     return read_answer_line();
-}
-
-std::string output_file_name(std::string_view input_name, std::string_view letters) {
-    std::size_t dot = extension_dot(input_name);
-    std::string name(dot == std::string_view::npos ? input_name : input_name.substr(0, dot + 1));
-    if (dot == std::string_view::npos) name += '.';
-    name += letters;
-    return name;
-}
-
-bool file_exists(std::string_view name) {
-    if (!can_be_path(name)) return false;
-    std::size_t slash = name.rfind('/');
-    std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    if (last.find_first_of("*?") == std::string_view::npos) {
-        resolved_name file = resolve_name(name);
-        return file.found && is_ordinary_file(file.path);
-    }
-    std::string folder = ".";
-    if (slash == 0) {
-        folder = "/";
-    } else if (slash != std::string_view::npos) {
-        resolved_name found = resolve_name(name.substr(0, slash));
-        if (!found.found) return false;
-        folder = found.path;
-    }
-    return pattern_finds_file(folder, last);
 }

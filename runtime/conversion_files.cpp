@@ -5,6 +5,8 @@
 #include "console.hpp"
 #include "cp437.hpp"
 #include "file_names.hpp"
+#include "name_lookup.hpp"
+#include "stop.hpp"
 #include "strings.hpp"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "name_completion.hpp"
 
 #include "cp437.hpp"
-#include "file_names.hpp"
+#include "name_lookup.hpp"
 #include "strings.hpp"
 
 #include <algorithm>

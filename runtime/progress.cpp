@@ -1,6 +1,5 @@
 #include "progress.hpp"
 
-#include "channels.hpp"
 #include "screen.hpp"
 #include "terminal.hpp"
 #include "terminal_sequences.hpp"
@@ -26,7 +25,7 @@ constexpr double seconds_between_drawings = 0.1;
 // Back to column 0, where the cursor stood before, and the row cleared to its end.
 const std::string erase_line = "\r" + std::string(erase_row_end);
 
-int watched_channel = -1; // -1 while nothing is watched
+bool watching = false; // a run's input is watched: progress_start found a terminal to draw on
 std::int64_t watched_length = 0;
 double started_at = 0;
 double drawn_at = 0;
@@ -51,21 +50,21 @@ bool in_foreground() {
 
 int progress_blocks_left = idle_blocks;
 
-void progress_start(int channel) {
+void progress_start(std::int64_t length) {
     progress_finish();
     // A dumb terminal could not have the line erased again.
     if (!isatty(1) || terminal_is_dumb()) return;
-    watched_length = file_length(channel);
+    watched_length = length;
     if (watched_length <= 0) return;
-    watched_channel = channel;
+    watching = true;
     started_at = seconds_now();
     drawn_at = started_at;
     shown_percent = -1;
     progress_blocks_left = blocks_between_looks;
 }
 
-void progress_look() {
-    if (watched_channel < 0) {
+void progress_look(std::int64_t position) {
+    if (!watching) {
         progress_blocks_left = idle_blocks;
         return;
     }
@@ -73,7 +72,6 @@ void progress_look() {
     double now = seconds_now();
     if (now - started_at < seconds_before_showing || now - drawn_at < seconds_between_drawings)
         return;
-    std::int64_t position = file_position(watched_channel);
     int percent =
         static_cast<int>(position >= watched_length ? 100 : position * 100 / watched_length);
     if (percent == shown_percent && line_drawn) return;
@@ -90,7 +88,7 @@ void progress_look() {
 }
 
 void progress_finish() {
-    watched_channel = -1;
+    watching = false;
     progress_blocks_left = idle_blocks;
     if (!line_drawn) return;
     line_drawn = 0;

@@ -1,5 +1,6 @@
 // The two ways a program ends: the normal end after its last statement, and the error stop that
-// any failure the runtime detects takes at once.
+// any failure the runtime detects takes at once; and where the programs' dialogue and
+// conversion run ended, which decides the exit status of the normal end.
 #pragma once
 
 #include <string_view>
@@ -24,3 +25,12 @@ void start_program(std::string_view program_name);
 // first, so that a terminal shows the two in the order they were made. For refusals and for
 // the warnings after a conversion.
 void print_cause_line(std::string_view words);
+
+// Where a dialogue ended: the names are settled and the conversion follows, the user quit with
+// an empty answer, or a refusal was shown.
+enum class dialogue_end { go_on, quit, refused };
+// Where a conversion run ended: the output complete, or a refusal shown and nothing written.
+enum class run_end { completed, refused };
+// The exit status of a run that converted nothing because it refused; a completed conversion
+// and a quit end with 0.
+inline constexpr int refusal_status = 1;

@@ -1,6 +1,5 @@
 #include "terminal.hpp"
 
-#include "progress.hpp"
 #include "terminal_sequences.hpp"
 
 #include <cerrno>
@@ -20,6 +19,9 @@ volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t cursor_hidden = 0;
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t resized = 0;
+// What the handlers take off the screen before they let the shell have it; set before any
+// handler is installed.
+void (*erase_before_leaving)() = nullptr;
 
 // The signals whose handlers end a wait for a key. They are held back while the flags are looked
 // at, so that one coming just before the wait still ends it.
@@ -67,7 +69,7 @@ void on_stop_signal(int number) {
     bool was_raw = raw_mode_on, was_hidden = cursor_hidden;
     // The shell writes on the terminal while the program is stopped; the line is drawn anew
     // where the cursor stands when it goes on.
-    if (terminal_is_ours()) progress_erase_quietly();
+    if (terminal_is_ours() && erase_before_leaving) erase_before_leaving();
     terminal_restore();
     // Stop as the default does; the program goes on here when it is continued.
     signal(number, SIG_DFL);
@@ -95,7 +97,7 @@ void on_resize_signal(int) {
 }
 
 void on_fatal_signal(int number) {
-    if (terminal_is_ours()) progress_erase_quietly();
+    if (terminal_is_ours() && erase_before_leaving) erase_before_leaving();
     terminal_restore();
     // The handler was reset to the default on entry; the signal is blocked until we return,
     // so raising it here ends the program with it the usual way.
@@ -198,7 +200,8 @@ input_wait terminal_wait_for_input(int wait_ms, bool watch_events) {
     return result;
 }
 
-void terminal_watch_signals() {
+void terminal_watch_signals(void (*erase_first)()) {
+    erase_before_leaving = erase_first;
     // Every signal whose default action ends the process. INT, PIPE and XFSZ are not among them:
     // the program ignores those before it gets here, so that Ctrl+C, a closed screen pipe and a
     // file size limit never end it.

@@ -1,5 +1,6 @@
 // The console seen from outside: splitting typed lines, answers taken from a pipe, the screen
 // text, and the error stop. The console driver program runs the operations.
+#include "answer_split.hpp"
 #include "console.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"

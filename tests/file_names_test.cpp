@@ -1,7 +1,7 @@
 #include "channels.hpp"
-#include "console.hpp"
 #include "conversion_files.hpp"
 #include "file_names.hpp"
+#include "name_lookup.hpp"
 #include "strings.hpp"
 #include "test_files.hpp"
 
@@ -165,7 +165,7 @@ TEST_F(file_names, each_component_takes_the_exact_entry_else_the_first_in_byte_o
         {"Maps/cAsE.TxT", "Maps/CASE.txt", true},
         {"MAPS/CASE.TXT", "Maps/CASE.txt", true}, // the folder too: "Maps" < "maps"
         {"maps/Only.txt", "maps/Only.txt", true},
-        {"MAPS/ONLY.TXT", "Maps/ONLY.TXT", false}, // the first folder is taken, not searched on
+        {"MAPS/ONLY.TXT", "Maps/ONLY.TXT", false},  // the first folder is taken, not searched on
         {"MAPS/LOWER.TXT", "maps/lower.txt", true}, // unless the name is there in small letters
         {"MAPS/caf\x82.RAW", "Maps/caf\xC3\x89.raw", true},
         {"MAPS/\x01.RAW", "Maps/\xE2\x98\xBA.raw", true},

@@ -1,7 +1,7 @@
 // Hostile answers: names with wildcards, "..", absolute paths and code page 437 letters, and
 // typed lines of 255 characters and far more through a pipe. Each run ends as the dialogue and
 // the file name rules say, and no file is made or changed but the one output.
-#include "console.hpp"
+#include "file_names.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 

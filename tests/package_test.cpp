@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fnmatch.h>
 #include <iostream>
@@ -30,19 +31,77 @@ std::string missing_tool() {
     return "";
 }
 
-// Builds the package of this build into folder (its own, so tests can run side by side) and
-// gives the path of the .deb file.
+// The .deb file in folder; "" (and a failure) unless there is exactly one.
+std::string deb_in(const std::string& folder) {
+    std::vector<std::string> debs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".deb") debs.push_back(entry.path().string());
+    EXPECT_EQ(debs.size(), 1u) << "one package expected in " << folder;
+    return debs.size() == 1 ? debs[0] : "";
+}
+
+// Builds the package of this build into folder and gives the path of the .deb file.
 std::string build_package(const std::string& folder) {
     command_result run = run_command({cpack_program, "-G", "DEB", "--config",
                                       std::string(build_dir) + "/CPackConfig.cmake", "-B", folder},
                                      folder);
     EXPECT_EQ(run.exit_status, 0) << run.output << run.errors;
-    std::vector<std::string> debs;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".deb") debs.push_back(entry.path().string());
-    EXPECT_EQ(debs.size(), 1u) << "one package expected in " << folder;
-    return debs.empty() ? "" : debs[0];
+    return deb_in(folder);
 }
+
+// ---- the package of this build, made once for the tests that look at it ----
+
+// Under ctest the package lies in the folder SHARED_PACKAGE_FOLDER names: package_build below
+// makes it there anew, and ctest runs it first, as the fixture of the tests of built_package.
+// Elsewhere (the test program run by hand) "": each suite makes a package of its own.
+std::string shared_package_folder() {
+    const char* folder = std::getenv("SHARED_PACKAGE_FOLDER");
+    return folder ? folder : "";
+}
+
+TEST(package_build, makes_one_package_of_this_build) {
+    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
+    std::string folder = shared_package_folder();
+    if (folder.empty()) {
+        temp_dir scratch;
+        EXPECT_FALSE(build_package(scratch.path).empty());
+        return;
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(build_package(folder).empty());
+}
+
+// The tests that look at the package: all of them at one package, made once.
+class built_package : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!missing_tool().empty()) return;
+        std::string folder = shared_package_folder();
+        if (folder.empty()) {
+            own_folder = new temp_dir;
+            deb = build_package(own_folder->path);
+        } else {
+            deb = deb_in(folder);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete own_folder;
+        own_folder = nullptr;
+    }
+    void SetUp() override {
+        if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
+        ASSERT_FALSE(deb.empty()) << "no package was made";
+    }
+
+    static std::string deb; // the .deb file
+    temp_dir scratch;       // the test's own folder for what it unpacks and runs
+
+  private:
+    static temp_dir* own_folder; // where the suite made the package, when it did
+};
+std::string built_package::deb;
+temp_dir* built_package::own_folder = nullptr;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -97,11 +156,7 @@ std::vector<std::string> library_packages(const std::string& program, const std:
     return packages;
 }
 
-TEST(package, holds_the_programs_and_pages_and_names_their_libraries) {
-    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
-    temp_dir scratch;
-    std::string deb = build_package(scratch.path);
-    ASSERT_FALSE(deb.empty());
+TEST_F(built_package, holds_the_programs_and_pages_and_names_their_libraries) {
 
     // dpkg -c: "-rwxr-xr-x root/root 14392 2026-01-01 00:00 ./usr/bin/tri2brush"
     command_result listing = run_command({"dpkg", "--contents", deb}, scratch.path);
@@ -205,11 +260,7 @@ std::vector<std::string> corpus_files() {
     return files;
 }
 
-TEST(package, copyright_file_is_machine_readable_and_covers_every_file) {
-    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
-    temp_dir scratch;
-    std::string deb = build_package(scratch.path);
-    ASSERT_FALSE(deb.empty());
+TEST_F(built_package, copyright_file_is_machine_readable_and_covers_every_file) {
     std::string files = scratch.file("files");
     unpack(deb, files, scratch.path);
     std::string text = read_file(files + doc_folder + "/copyright");
@@ -292,11 +343,7 @@ std::vector<std::string> changelog_field(const std::string& changelog, const std
     return values;
 }
 
-TEST(package, changelog_is_debians_form_of_changelog_md) {
-    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
-    temp_dir scratch;
-    std::string deb = build_package(scratch.path);
-    ASSERT_FALSE(deb.empty());
+TEST_F(built_package, changelog_is_debians_form_of_changelog_md) {
     std::string files = scratch.file("files");
     unpack(deb, files, scratch.path);
     // A native package (no Debian revision) carries one changelog, under this name.
@@ -488,11 +535,7 @@ std::vector<std::string> dpkg_in(const std::string& root) {
     return {"dpkg", "--root=" + root, "--log=" + root + "/var/log/dpkg.log", force};
 }
 
-TEST(package, installs_into_a_scratch_root_runs_and_removes) {
-    if (std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
-    temp_dir scratch;
-    std::string deb = build_package(scratch.path);
-    ASSERT_FALSE(deb.empty());
+TEST_F(built_package, installs_into_a_scratch_root_runs_and_removes) {
     std::string root = make_scratch_root(scratch.path);
 
     std::vector<std::string> install = dpkg_in(root);

@@ -1,4 +1,5 @@
 // The whole program on RAW files: every byte of the MAP file, the screen and the exit status.
+#include "option_settings.hpp"
 #include "plane_rule.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
@@ -52,31 +53,15 @@ std::string crlf_lines(std::initializer_list<std::string_view> lines) {
     return out;
 }
 
-enum class options { none, even, decimals };
-
-// The answers after the file name, as typed into a pipe.
-std::string option_answers(options settings) {
-    switch (settings) {
-    case options::none: return "N\nN\n";
-    case options::even: return "Y\n";
-    case options::decimals: return "N\nY\n";
-    }
-    return "";
-}
-
 // The dialogue for the typed name ROOM, with ROOM.RAW on disk.
 std::string dialogue_screen(options settings) {
-    std::string out = " Input RAW file: ROOM\r\n";
-    switch (settings) {
-    case options::none: out += "Make even? N\r\nKeep decimal points? N\r\n"; break;
-    case options::even: out += "Make even? Y\r\n"; break;
-    case options::decimals: out += "Make even? N\r\nKeep decimal points? Y\r\n"; break;
-    }
-    return out + "Output MAP file: ROOM.MAP\r\n";
+    return std::string(" Input RAW file: ROOM\r\n") + setting_of(settings).dialogue +
+           "Output MAP file: ROOM.MAP\r\n";
 }
 
 run_result convert(const temp_dir& dir, options settings) {
-    return run_program(tri2brush_program, {dir.path, "ROOM\n" + option_answers(settings)});
+    return run_program(tri2brush_program,
+                       {dir.path, "ROOM\n" + std::string(setting_of(settings).answers)});
 }
 
 struct conversion_case {

@@ -1,5 +1,6 @@
 // The dialogue of the whole program: typed answers and the files on disk decide the names, the
 // options and the refusals; the screen shows it all.
+#include "option_settings.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "warning_lines.hpp"
@@ -15,8 +16,6 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-enum class options { none, even, decimals };
 
 // The name line that names a file: its name behind "file:", so that a name beginning with a dot
 // is no number.

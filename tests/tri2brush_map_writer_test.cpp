@@ -1,5 +1,6 @@
 #include "channels.hpp"
 #include "map_writer.hpp"
+#include "option_settings.hpp"
 #include "program_state.hpp"
 #include "test_files.hpp"
 
@@ -10,13 +11,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-enum class options { none, even, decimals };
-
-void set_options(options settings) {
-    make_even = settings == options::even;
-    keep_decimals = settings == options::decimals;
-}
 
 struct plane_row {
     std::string line;
@@ -55,23 +49,21 @@ TEST(write_plane, three_corners_then_the_texture_text) {
     };
     for (const auto& row : rows) {
         temp_dir dir;
-        set_options(row.settings);
+        use_options(row.settings);
         open_output(2, dir.file("OUT.MAP"));
         brush_open = true; // as for every plane of a conversion: no brush opens first
         write_plane(row.line);
         close_all();
-        brush_open = false;
+        reset_program_state();
         EXPECT_EQ(visible_bytes(read_file(dir.file("OUT.MAP"))),
                   visible_bytes(row.expected + "\r\n"))
             << "line '" << row.line << "'";
     }
-    set_options(options::none);
 }
 
 TEST(map_writer, brushes_open_and_close_around_their_lines) {
     temp_dir dir;
-    set_options(options::none);
-    brush_open = false;
+    reset_program_state();
     open_output(2, dir.file("OUT.MAP"));
     write_header();
     write_plane("9 9 9");

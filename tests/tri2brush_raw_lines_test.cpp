@@ -1,4 +1,5 @@
 #include "number_text.hpp"
+#include "option_settings.hpp"
 #include "plane_rule.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
@@ -104,13 +105,6 @@ TEST(classify_line, a_number_first_then_a_space_else_a_name) {
         EXPECT_EQ(classify_line(row.line), row.expected) << "line '" << row.line << "'";
 }
 
-enum class options { none, even, decimals };
-
-void set_options(options settings) {
-    make_even = settings == options::even;
-    keep_decimals = settings == options::decimals;
-}
-
 struct coordinate_row {
     std::string line;
     int n;
@@ -148,18 +142,18 @@ TEST(coordinate, rounds_keeps_or_makes_even) {
         {"1e20", 0, options::even, 1e20},
     };
     for (const auto& row : rows) {
-        set_options(row.settings);
+        use_options(row.settings);
         EXPECT_EQ(coordinate(row.line, static_cast<std::int16_t>(row.n)), row.expected)
             << "line '" << row.line << "' coordinate " << row.n;
     }
-    set_options(options::none);
+    reset_program_state();
 }
 
 TEST(coordinate, a_negative_result_of_zero_is_written_as_0) {
-    set_options(options::even);
+    use_options(options::even);
     double v = coordinate("-1", 0);
     EXPECT_EQ(real_text(v), "0");
-    set_options(options::none);
+    use_options(options::none);
     EXPECT_EQ(real_text(coordinate("-0.4", 0)), "0");
 }
 

@@ -215,10 +215,9 @@ TEST(whole_number_plane, writes_the_worked_examples) {
         brush_open = true; // as for every plane of a conversion: no brush opens first
         write_plane(r.line);
         close_all();
-        brush_open = false;
+        reset_program_state();
         EXPECT_EQ(read_file(dir.file("OUT.MAP")), r.expected);
     }
-    use_setting(option_settings[0]);
 }
 
 } // namespace

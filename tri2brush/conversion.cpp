@@ -35,7 +35,7 @@ run_end run_conversion() {
         return run_end::refused;
     write_header();
     print_line(screen, "Converting...");
-    progress_start(input_channel);
+    progress_start(file_length(input_channel));
 
     // A non-empty file holds at least one line, so the end test comes after the body.
     do {

@@ -1,5 +1,7 @@
 #include "program_state.hpp"
 
+#include "troubles.hpp"
+
 std::string input_name;
 std::string input_path;
 std::string output_name;
@@ -10,4 +12,16 @@ bool brush_open = false;
 bool brush_waiting = false;
 std::int64_t brush_line = 0;
 brush_shape open_brush{};
-trouble_tally troubles[trouble_kinds] = {};
+
+void reset_program_state() {
+    input_name.clear();
+    input_path.clear();
+    output_name.clear();
+    make_even = false;
+    keep_decimals = false;
+    brush_open = false;
+    brush_waiting = false;
+    brush_line = 0;
+    open_brush = brush_shape{};
+    forget_troubles();
+}

@@ -1,10 +1,9 @@
 // The program-wide state of tri2brush: the names and options the dialogue settles, the channels
-// of the conversion, the line being examined, the MAP writer's brush state and the troubles met.
+// of the conversion, the line being examined and the MAP writer's brush state.
 // Strings start empty, flags false and counts 0.
 #pragma once
 
 #include "plane_geometry.hpp"
-#include "troubles.hpp"
 
 #include <cstdint>
 #include <string>
@@ -27,4 +26,7 @@ extern bool brush_waiting;       // a name line's "{" and comments are held back
 extern std::int64_t brush_line;  // the line of the input that began the open or waiting brush
 extern brush_shape open_brush;   // the planes of the open brush
 
-extern trouble_tally troubles[trouble_kinds]; // the troubles met, by kind
+// Sets the names, the options and the brush state to their start values, and forgets the
+// troubles met (troubles.hpp): each run starts here, in main and in a test or fuzz target that
+// makes several runs in one process. Kept out of line, as brush2tri's is: it runs once.
+[[gnu::cold, gnu::noinline]] void reset_program_state();

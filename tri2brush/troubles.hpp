@@ -30,6 +30,11 @@ struct trouble_tally {
     std::int64_t last_line;
 };
 
+// The troubles met in this run, by kind.
+extern trouble_tally troubles[trouble_kinds];
+
+// Forgets every trouble met, as at the start of a run.
+void forget_troubles();
 // Counts one of the kind at the given line of the input.
 void note_trouble(trouble kind, std::int64_t line);
 // The same, but a line counts once for the kind, whatever pieces it was read in.

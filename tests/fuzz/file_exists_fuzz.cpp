@@ -2,8 +2,8 @@
 // wildcards finds an ordinary file whose name is equal after upper_case; a name with * or ?
 // matches the names after upper_case, * any run and ? any one character, and a wildcard never
 // matches a leading dot. Folders, FIFOs and links to folders never count.
-#include "console.hpp"
 #include "cp437.hpp"
+#include "file_names.hpp"
 #include "fuzz_stop.hpp"
 #include "strings.hpp"
 

@@ -9,23 +9,14 @@
 // triangle, 65,536 bytes at most, a group without one leaves its comments, a triangle before any
 // name line opens a brush of the empty name, and a stop writes what waits as it stands. An empty
 // file is refused and makes no MAP file.
-#include "conversion.hpp"
-#include "fuzz_stop.hpp"
+#include "conversion_run.hpp"
 #include "line_model.hpp"
 #include "number_prediction.hpp"
 #include "number_text.hpp"
 #include "program_state.hpp"
 #include "raw_model.hpp"
 
-#include <unistd.h>
-
 namespace {
-
-// The MAP file a run writes, and the stop it ends with (0 for none).
-struct model_run {
-    std::string map;
-    int stop;
-};
 
 // Writes a plane line; false when a coordinate stops the run, the line cut before it.
 bool model_plane(std::string& map, std::string_view line) {
@@ -59,85 +50,51 @@ void end_group(model_brushes& b, std::string& map) {
     b.waits = b.open = false;
 }
 
-model_run model_conversion(std::string_view file) {
-    model_run run{"{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n", 0};
+expected_run model_conversion(std::string_view file) {
+    expected_run run{"{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n", 0};
     model_brushes b;
     std::size_t at = 0;
     do {
         model_line read = model_read(file, at);
-        if (read.stops) return {run.map + (b.waits ? b.waiting : ""), 62};
+        if (read.stops) return {run.output + (b.waits ? b.waiting : ""), 62};
         at = read.next;
         std::string line = model_trim(read.bytes);
         if (numeric_length(line) > 0) {
             if (b.waits)
-                run.map += b.waiting;
+                run.output += b.waiting;
             else if (!b.open)
-                run.map += "{\r\n// Brush name -- '' //\r\n";
+                run.output += "{\r\n// Brush name -- '' //\r\n";
             b.waits = false;
             b.open = true;
-            if (!model_plane(run.map, line)) return {run.map, 2};
+            if (!model_plane(run.output, line)) return {run.output, 2};
         } else if (line.find(' ') != std::string::npos) {
             std::string comment = "// " + line + "\r\n";
             if (b.waits && b.waiting.size() + comment.size() <= 65536) {
                 b.waiting += comment;
             } else if (b.waits) {
-                run.map += b.waiting + comment;
+                run.output += b.waiting + comment;
                 b.waits = false;
                 b.open = true;
             } else {
-                run.map += comment;
+                run.output += comment;
             }
         } else {
-            end_group(b, run.map);
+            end_group(b, run.output);
             b.waiting = "{\r\n// Brush name -- '" + line + "' //\r\n";
             b.waits = true;
         }
     } while (!model_end(file, at));
-    end_group(b, run.map);
-    run.map += "}\r\n";
+    end_group(b, run.output);
+    run.output += "}\r\n";
     return run;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    silence_screen();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string input = scratch_file("room.raw");
-    static const std::string output = scratch_file("room.map");
-    std::string_view file = as_text(data, size);
-    put_file(input, file);
-    unlink(output.c_str());
-    input_name = input;
-    input_path = input;
-    output_name = output;
+    reset_program_state();
     make_even = size % 3 == 2;
     keep_decimals = size % 3 == 1;
-    brush_open = false;
-    brush_waiting = false;
-    brush_line = 0;
-    clear_brush_shape(open_brush);
-    for (trouble_tally& tally : troubles) tally = {0, 0, 0};
-
-    int stop = 0;
-    run_end end = run_end::refused;
-    try {
-        end = run_conversion();
-    } catch (const program_stop& s) {
-        stop = s.number;
-    }
-    if (size == 0) {
-        FUZZ_CHECK(stop == 0);
-        FUZZ_CHECK(end == run_end::refused);
-        FUZZ_CHECK(access(output.c_str(), F_OK) != 0);
-        return 0;
-    }
-    model_run expected = model_conversion(file);
-    FUZZ_CHECK(stop == expected.stop);
-    FUZZ_CHECK(stop != 0 || end == run_end::completed);
-    FUZZ_CHECK(get_file(output) == expected.map);
+    check_conversion_run(as_text(data, size), "room.raw", "room.map", model_conversion);
     return 0;
 }

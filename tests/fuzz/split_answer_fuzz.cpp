@@ -3,7 +3,7 @@
 // Checked: the answer and the pending text together are never longer than the line; the
 // pending text is the end of the line, right after a comma; an unquoted answer is the start of
 // the line; and taking answer after answer from what is left ends, each step shorter.
-#include "console.hpp"
+#include "answer_split.hpp"
 #include "fuzz_stop.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -21,7 +21,7 @@ struct plane_writing {
 
 // Writes each triangle line among lines with write_plane under the options of s (the other
 // lines never reach the writer and are left out), in a brush that is open, as it is for every
-// plane of a conversion; the options are N,N again afterwards, and no brush is open.
+// plane of a conversion; the program's state is reset afterwards.
 inline plane_writing write_planes(const std::vector<std::string>& lines, const option_setting& s) {
     use_setting(s);
     temp_dir dir;
@@ -34,8 +34,7 @@ inline plane_writing write_planes(const std::vector<std::string>& lines, const o
         result.by_the_rule += plane_by_the_rule(line, s.make_even, s.keep_decimals);
     }
     close_all();
-    brush_open = false;
+    reset_program_state();
     result.written = read_file(dir.file("OUT.MAP"));
-    use_setting(option_settings[0]);
     return result;
 }
