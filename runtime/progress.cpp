@@ -4,7 +4,6 @@
 #include "terminal.hpp"
 #include "terminal_sequences.hpp"
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -22,16 +21,11 @@ constexpr int idle_blocks = 1 << 30;
 constexpr double seconds_before_showing = 1.0;
 constexpr double seconds_between_drawings = 0.1;
 
-// Back to column 0, where the cursor stood before, and the row cleared to its end.
-const std::string erase_line = "\r" + std::string(erase_row_end);
-
 bool watching = false; // a run's input is watched: progress_start found a terminal to draw on
 std::int64_t watched_length = 0;
 double started_at = 0;
 double drawn_at = 0;
 int shown_percent = -1;
-// Set before anything is drawn, so that a signal handler erases a line that is half written too.
-volatile sig_atomic_t line_drawn = 0;
 
 double seconds_now() {
     timespec t{};
@@ -74,13 +68,14 @@ void progress_look(std::int64_t position) {
         return;
     int percent =
         static_cast<int>(position >= watched_length ? 100 : position * 100 / watched_length);
-    if (percent == shown_percent && line_drawn) return;
+    if (percent == shown_percent && terminal_passing_line_marked()) return;
     // The line goes only where the cursor stands at the start of a row of its own, and only
     // where it fits on that row: erasing it must leave nothing behind.
     if (screen_column() != 0 || terminal_width() < 8 || !in_foreground()) return;
     char text[16];
     int size = std::snprintf(text, sizeof text, "\r%4d %%", percent);
-    line_drawn = 1;
+    // Marked before anything is drawn, so that a signal handler erases a line half written too.
+    terminal_mark_passing_line(true);
     screen_control(std::string_view(text, static_cast<std::size_t>(size)));
     screen_flush();
     drawn_at = now;
@@ -90,16 +85,8 @@ void progress_look(std::int64_t position) {
 void progress_finish() {
     watching = false;
     progress_blocks_left = idle_blocks;
-    if (!line_drawn) return;
-    line_drawn = 0;
-    screen_control(erase_line);
+    if (!terminal_passing_line_marked()) return;
+    terminal_mark_passing_line(false);
+    screen_control(erase_passing_line_text);
     screen_flush();
-}
-
-void progress_erase_quietly() {
-    if (!line_drawn) return;
-    line_drawn = 0;
-    if (write(1, erase_line.data(), erase_line.size()) < 0) {
-        // the terminal is gone; nothing left to erase
-    }
 }

@@ -25,5 +25,3 @@ inline void progress_block_read(std::int64_t position) {
 // Erases the line if it was drawn and stops watching. Called at the end of the run and before
 // an error stop's message; does nothing when there is no line.
 void progress_finish();
-// Erases the line with a single write; safe inside a signal handler.
-void progress_erase_quietly();

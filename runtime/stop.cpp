@@ -93,7 +93,7 @@ void start_program(std::string_view name) {
     signal(SIGXFSZ, SIG_IGN);
     // A screen that is a closed pipe is given up by the screen; the conversion goes on.
     signal(SIGPIPE, SIG_IGN);
-    terminal_watch_signals(progress_erase_quietly);
+    terminal_watch_signals();
     std::atexit(flush_at_exit);
 }
 

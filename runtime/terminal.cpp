@@ -19,9 +19,9 @@ volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t cursor_hidden = 0;
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t resized = 0;
-// What the handlers take off the screen before they let the shell have it; set before any
-// handler is installed.
-void (*erase_before_leaving)() = nullptr;
+// A line drawn below the output for a while (the progress line) stands on the screen: the
+// handlers take it off before they let the shell have the terminal.
+volatile sig_atomic_t passing_line_shown = 0;
 
 // The signals whose handlers end a wait for a key. They are held back while the flags are looked
 // at, so that one coming just before the wait still ends it.
@@ -31,6 +31,13 @@ void write_quietly(std::string_view bytes) {
     if (write(1, bytes.data(), bytes.size()) < 0) {
         // the terminal is gone; nothing left to show
     }
+}
+
+// Takes the passing line off the screen with a single write; safe inside a signal handler.
+void erase_passing_line() {
+    if (!passing_line_shown) return;
+    passing_line_shown = 0;
+    write_quietly(erase_passing_line_text);
 }
 
 // True unless another job has the terminal in the foreground: the shell that took it back, or
@@ -69,7 +76,7 @@ void on_stop_signal(int number) {
     bool was_raw = raw_mode_on, was_hidden = cursor_hidden;
     // The shell writes on the terminal while the program is stopped; the line is drawn anew
     // where the cursor stands when it goes on.
-    if (terminal_is_ours() && erase_before_leaving) erase_before_leaving();
+    if (terminal_is_ours()) erase_passing_line();
     terminal_restore();
     // Stop as the default does; the program goes on here when it is continued.
     signal(number, SIG_DFL);
@@ -97,7 +104,7 @@ void on_resize_signal(int) {
 }
 
 void on_fatal_signal(int number) {
-    if (terminal_is_ours() && erase_before_leaving) erase_before_leaving();
+    if (terminal_is_ours()) erase_passing_line();
     terminal_restore();
     // The handler was reset to the default on entry; the signal is blocked until we return,
     // so raising it here ends the program with it the usual way.
@@ -200,8 +207,15 @@ input_wait terminal_wait_for_input(int wait_ms, bool watch_events) {
     return result;
 }
 
-void terminal_watch_signals(void (*erase_first)()) {
-    erase_before_leaving = erase_first;
+void terminal_mark_passing_line(bool shown) {
+    passing_line_shown = shown ? 1 : 0;
+}
+
+bool terminal_passing_line_marked() {
+    return passing_line_shown != 0;
+}
+
+void terminal_watch_signals() {
     // Every signal whose default action ends the process. INT, PIPE and XFSZ are not among them:
     // the program ignores those before it gets here, so that Ctrl+C, a closed screen pipe and a
     // file size limit never end it.

@@ -34,6 +34,11 @@ input_wait terminal_wait_for_input(int wait_ms, bool watch_events);
 // they restore the terminal and then let the program die of the signal as usual. The stop
 // signals (TSTP, TTIN, TTOU) restore it before the stop and take it again after; a change of
 // size is noted for the editor. Signals that are ignored or taken by someone else are left
-// alone. While the terminal is still the program's, each handler first calls erase_first, which
-// takes off the screen what must not stay there (the progress line) and is safe in a handler.
-void terminal_watch_signals(void (*erase_first)());
+// alone. While the terminal is still the program's, each handler first takes the passing line
+// (below) off the screen.
+void terminal_watch_signals();
+// Marks that a passing line, one drawn below the output for a while (the progress line), stands
+// on the screen from the start of its row, or no longer does.
+void terminal_mark_passing_line(bool shown);
+// True while a passing line is marked as standing on the screen.
+bool terminal_passing_line_marked();

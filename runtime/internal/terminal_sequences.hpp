@@ -13,6 +13,8 @@ inline constexpr std::string_view normal_video = "\x1b[27m";
 // Erases from the cursor to the end of the screen, or to the end of its row.
 inline constexpr std::string_view erase_below = "\x1b[J";
 inline constexpr std::string_view erase_row_end = "\x1b[K";
+// Back to column 0, where a passing line (the progress line) began, and the row cleared.
+inline constexpr std::string_view erase_passing_line_text = "\r\x1b[K";
 
 // Moves the cursor up by rows; nothing for 0. The terminal stops it at the top row.
 inline std::string cursor_up(long rows) {
