@@ -5,8 +5,8 @@
 #include "corner_values.hpp"
 #include "digits_value.hpp"
 #include "exact_integer.hpp"
+#include "fixed_point_plane.hpp"
 #include "padded_line.hpp"
-#include "plain_plane.hpp"
 #include "plane_geometry.hpp"
 #include "whole_number_plane.hpp"
 
@@ -49,7 +49,7 @@ TEST(plane_geometry, every_way_agrees_with_the_oracle) {
     std::mt19937_64 random(20);
     for (int round = 0; round < 3000; ++round) {
         std::int64_t span = round % 3 == 0 ? 3 : round % 3 == 1 ? 9 : (std::int64_t{1} << 29);
-        brush_shape small{}, plain{}, written{};
+        brush_shape in_64{}, in_128{}, written{};
         __int128 sum = 0;
         int planes = 1 + static_cast<int>(random() % 6);
         for (int p = 0; p < planes; ++p) {
@@ -59,8 +59,8 @@ TEST(plane_geometry, every_way_agrees_with_the_oracle) {
             if (random() % 4 == 0) t.c[6] = t.c[0], t.c[7] = t.c[1], t.c[8] = t.c[2];
             sum += triple_product(t);
             bool flat = is_flat(t);
-            EXPECT_EQ(add_small_plane(small, t.c), flat);
-            EXPECT_EQ(add_plane(plain, t.c, 0), flat);
+            EXPECT_EQ(add_plane_64(in_64, t.c), flat);
+            EXPECT_EQ(add_plane_128(in_128, t.c, 0), flat);
             written_number corners[9];
             for (int n = 0; n < 9; ++n) {
                 bool wide = span <= 9 && (n + p) % 2 == 0;
@@ -69,10 +69,10 @@ TEST(plane_geometry, every_way_agrees_with_the_oracle) {
             }
             EXPECT_EQ(add_written_plane(written, corners), flat);
         }
-        EXPECT_EQ(winding_sign(small), sign(sum));
-        EXPECT_EQ(winding_sign(plain), sign(sum));
+        EXPECT_EQ(winding_sign(in_64), sign(sum));
+        EXPECT_EQ(winding_sign(in_128), sign(sum));
         EXPECT_EQ(winding_sign(written), sign(sum)) << "round " << round;
-        EXPECT_EQ(small.planes, planes);
+        EXPECT_EQ(in_64.planes, planes);
         EXPECT_EQ(written.planes, planes);
     }
 }
@@ -144,7 +144,7 @@ TEST(plane_geometry, units_of_one_brush_meet_exactly) {
     EXPECT_EQ(winding_sign(brush), 0);
 }
 
-TEST(corner_values, read_as_the_general_steps_read_them) {
+TEST(corner_values, read_as_the_rule_reads_them) {
     std::mt19937_64 random(21);
     const char* odd[] = {"1.0E+012", "-1.5E-007",  "123456789012",
                          "0.000001", "12345678.5", "1.23456789012346E+015",
@@ -210,7 +210,7 @@ TEST(corner_digits, give_the_values_of_the_text_written) {
         std::vector<char> out(1024, '?');
         corner_digits digits;
         char* end = whole_number_plane_text(padded, out.data(), even, digits);
-        if (!end) end = plain_plane_text(padded, out.data(), even, keep, digits);
+        if (!end) end = fixed_point_plane_text(padded, out.data(), even, keep, digits);
         if (!end || !digits.usable) continue;
         std::string text(out.data(), end);
         text += " ) sky1";

@@ -2,6 +2,7 @@
 
 #include "digit_runs.hpp"
 #include "digits_value.hpp"
+#include "powers_of_ten.hpp"
 
 #include <bit>
 #include <cstring>
@@ -38,54 +39,49 @@ written_number read_written_number(std::string_view text) {
 
 namespace {
 
-constexpr std::uint64_t powers_of_ten[] = {1,      10,      100,      1000,     10000,
-                                           100000, 1000000, 10000000, 100000000};
-
-// The digits from p on, up to eight of them, as byte values, and how many: the count stops at
-// the first byte that is no digit, and is 8 when there is none among the eight.
+// The digits from p on, up to seven of them, as byte values, and how many: the count stops at
+// the first byte that is no digit, and at the eighth byte whatever it is (first_non_digit_flags).
 struct digit_run_at {
     std::uint64_t digits;
     int count;
 };
 inline digit_run_at digits_at(const char* p) {
-    std::uint64_t digits = eight_bytes_at(p) ^ every_byte('0');
-    // A digit becomes 0 to 9; any other byte gets its top bit set by itself or by adding 0x76
-    // (first_non_digit_flags, exact up to the first such byte).
-    std::uint64_t others = ((digits + every_byte(0x76)) | digits) & every_byte(0x80);
-    return {digits, others == 0 ? 8 : std::countr_zero(others) / 8};
+    std::uint64_t bytes = eight_bytes_at(p);
+    return {bytes ^ every_byte('0'), std::countr_zero(first_non_digit_flags(bytes)) / 8};
 }
 
-// The coordinate whose text begins at p by the general steps, and where its text ends.
-[[gnu::noinline]] const char* read_general_corner(const char* p, written_number& corner) {
+// The coordinate whose text begins at p by the rule, and where its text ends.
+[[gnu::noinline]] const char* read_corner_by_rule(const char* p, written_number& corner) {
     const char* end = static_cast<const char*>(std::memchr(p, ' ', 64));
     corner = read_written_number(std::string_view(p, static_cast<std::size_t>(end - p)));
     return end;
 }
 
-// The coordinate whose text begins at p, and where its text ends; the general steps read what
-// is not plain whole digits and a fraction, fewer than eight digits each, then a space.
+// The coordinate whose text begins at p, and where its text ends. Whole digits and a fraction of
+// fewer than eight digits each, then a space, are combined eight at a time; the rule reads any
+// other text (a run of eight digits or more ends at a digit, which is neither "." nor a space).
 [[gnu::always_inline]] inline const char* read_corner(const char* p, written_number& corner) {
     const char* field = p;
     bool negative = *p == '-';
     p += negative ? 1 : 0;
     digit_run_at whole = digits_at(p);
-    bool plain = whole.count > 0 && whole.count < 8;
+    bool fast = whole.count > 0;
     auto mantissa = static_cast<std::int64_t>(value_of_digits(whole.digits, whole.count));
     int exponent = 0;
     const char* end = p + whole.count;
     if (*end == '.') {
         digit_run_at fraction = digits_at(end + 1);
-        plain &= fraction.count > 0 && fraction.count < 8;
-        mantissa = mantissa * static_cast<std::int64_t>(powers_of_ten[fraction.count]) +
+        fast &= fraction.count > 0;
+        mantissa = mantissa * powers_of_ten[fraction.count] +
                    static_cast<std::int64_t>(value_of_digits(fraction.digits, fraction.count));
         exponent = -fraction.count;
         end += 1 + fraction.count;
     }
-    if (plain && *end == ' ') [[likely]] {
+    if (fast && *end == ' ') [[likely]] {
         corner = {negative ? -mantissa : mantissa, exponent};
         return end;
     }
-    return read_general_corner(field, corner);
+    return read_corner_by_rule(field, corner);
 }
 
 } // namespace

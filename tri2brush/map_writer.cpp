@@ -5,9 +5,9 @@
 #include "corner_values.hpp"
 #include "digit_runs.hpp"
 #include "digits_value.hpp"
+#include "fixed_point_plane.hpp"
 #include "number_text.hpp"
 #include "padded_line.hpp"
-#include "plain_plane.hpp"
 #include "plane_geometry.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
@@ -36,10 +36,10 @@ void count_plane(bool flat) {
     if (flat) note_trouble(trouble::flat_triangle, line_number(input_channel));
 }
 
-// The plane line by the rule, the road of a triangle line: each coordinate from its own field
-// and its text printed on its own, so that a number too large for a real stops the program in
-// coordinate() with the line cut after the coordinates before it.
-void write_plane_by_the_rule(std::string_view line) {
+// The plane line by the rule: each coordinate from its own field and its text printed on its
+// own, so that a number too large for a real stops the program in coordinate() with the line cut
+// after the coordinates before it.
+void write_plane_by_rule(std::string_view line) {
     written_number corners[9];
     for (int corner = 0; corner < 3; ++corner) {
         print_text(map_file, "( ");
@@ -64,8 +64,8 @@ bool add_fast_plane(const char* text, const corner_digits& digits) {
     std::int64_t values[10];
     int exponent = 0;
     if (digits.usable && corner_values_of(digits, values, exponent))
-        return exponent == 0 ? add_small_plane(open_brush, values)
-                             : add_plane(open_brush, values, exponent);
+        return exponent == 0 ? add_plane_64(open_brush, values)
+                             : add_plane_128(open_brush, values, exponent);
     written_number corners[9];
     read_plane_corners(text + 2, corners); // after "( "
     return add_written_plane(open_brush, corners);
@@ -120,7 +120,7 @@ constexpr std::array<char, 40> plane_end = [] {
 }();
 static_assert(plane_end_size <= plane_end.size());
 // The plane line of a fast stage: "( ", the coordinates, the end.
-static_assert(2 + std::max(whole_number_plane_room, plain_plane_room) + plane_end.size() <=
+static_assert(2 + std::max(whole_number_plane_room, fixed_point_plane_room) + plane_end.size() <=
               output_room_size);
 
 // The line as the fast stages read it, with line_slack spaces after it, put eight at a time.
@@ -141,7 +141,7 @@ char* fast_plane_text(std::string_view line, char* out, corner_digits& digits) {
     std::memcpy(out, "( ", 2);
     std::string_view padded(padded_line, line.size());
     char* end = whole_number_plane_text(padded, out + 2, make_even, digits);
-    if (!end) end = plain_plane_text(padded, out + 2, make_even, keep_decimals, digits);
+    if (!end) end = fixed_point_plane_text(padded, out + 2, make_even, keep_decimals, digits);
     if (!end) return nullptr;
     std::memcpy(end, plane_end.data(), 16);
     std::memcpy(end + 16, plane_end.data() + 16, 16);
@@ -158,14 +158,14 @@ void write_header() {
 }
 
 void write_plane(std::string_view line) {
-    if (write_plane_at_once(line)) return;
+    if (write_plane_fast(line)) return;
     if (!brush_open) open_brush_for_a_plane();
     std::optional<trouble> fields = field_trouble(line);
     if (fields) note_trouble(*fields, line_number(input_channel));
-    write_plane_by_the_rule(line);
+    write_plane_by_rule(line);
 }
 
-bool write_plane_at_once(std::string_view line) {
+bool write_plane_fast(std::string_view line) {
     // A fast stage makes its bytes where the channel's next bytes go, and they count only when
     // output_taken counts them: a line that no stage takes has nothing to undo.
     char* room = output_room(output_channel);
@@ -175,7 +175,7 @@ bool write_plane_at_once(std::string_view line) {
     if (!brush_open) [[unlikely]] {
         // A brush's first plane: the brush opens, and the line is made again after it.
         open_brush_for_a_plane();
-        return write_plane_at_once(line);
+        return write_plane_fast(line);
     }
     bool flat = add_fast_plane(room, digits);
     output_taken(output_channel, static_cast<std::size_t>(end - room));

@@ -8,20 +8,14 @@
 // 6 * 10^(927 + 1014) < 2^6450, and a file of fewer than 2^40 planes keeps it below 2^6490.
 #include "plane_geometry.hpp"
 
+#include "powers_of_ten.hpp"
+
 #include <limits>
 
 namespace {
 
-// Whole numbers below 2^40 in magnitude: edges below 2^41, edge products below 2^82 and their
-// differences below 2^83, the triple product below 3 * 2^40 * 2^83 < 2^125.
-constexpr std::int64_t limit_128 = std::int64_t{1} << 40;
-// The whole numbers add_small_plane takes.
-constexpr std::int64_t limit_64 = std::int64_t{1} << 30;
-
-// 10^0 to 10^12: a mantissa below 2^40 times one of them stays inside 64 bits.
-constexpr std::int64_t powers_of_ten[] = {
-    1,        10,        100,        1000,        10000,        100000,       1000000,
-    10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
+// A mantissa below 2^40 times 10^12 or less stays inside 64 bits.
+constexpr int largest_scaling = 12;
 
 exact_integer exact_coordinate(const written_number& n, int finest) {
     return exact_times_power_of_ten(exact_from(n.mantissa), n.exponent - finest);
@@ -38,7 +32,9 @@ void clear_brush_shape(brush_shape& brush) {
     brush.wide_volume.negative = false;
 }
 
-bool add_plane(brush_shape& brush, const std::int64_t* c, int exponent) {
+// Why 128 bits do: whole numbers below 2^40 in magnitude make edges below 2^41, edge products below
+// 2^82 and their differences below 2^83, the triple product below 3 * 2^40 * 2^83 < 2^125.
+bool add_plane_128(brush_shape& brush, const std::int64_t* c, int exponent) {
     __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
     __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
     __int128 nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
@@ -59,12 +55,13 @@ bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
         // A zero is 0 in any unit, also in one coarser than its own.
         std::int64_t m = corners[i].mantissa;
         int k = m == 0 ? 0 : corners[i].exponent - finest;
-        fits = k <= 12 && m < limit_128 / powers_of_ten[k] && m > -limit_128 / powers_of_ten[k];
+        fits = k <= largest_scaling && m < plane_128_limit / powers_of_ten[k] &&
+               m > -plane_128_limit / powers_of_ten[k];
         c[i] = fits ? m * powers_of_ten[k] : 0;
-        small &= c[i] < limit_64 && c[i] > -limit_64;
+        small &= c[i] < plane_64_limit && c[i] > -plane_64_limit;
     }
-    if (fits && small && finest == 0) return add_small_plane(brush, c);
-    if (fits) return add_plane(brush, c, finest);
+    if (fits && small && finest == 0) return add_plane_64(brush, c);
+    if (fits) return add_plane_128(brush, c, finest);
 
     exact_integer p[9];
     for (int i = 0; i < 9; ++i) p[i] = exact_coordinate(corners[i], finest);

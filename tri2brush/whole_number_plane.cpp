@@ -71,11 +71,6 @@ struct field_copy {
 
 } // namespace
 
-char* whole_number_plane_text(std::string_view line, char* out, bool make_even) {
-    corner_digits digits;
-    return whole_number_plane_text(line, out, make_even, digits);
-}
-
 char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
                               corner_digits& digits) {
     if (line.size() < 17) return nullptr; // nine fields and eight spaces
