@@ -1,7 +1,7 @@
 // Signed integers of up to 8,192 bits, exactly, for the rare planes whose geometry does not fit
 // 128 bits: coordinates written with many decimals, or in the exponent form. Fixed storage, so a
-// value never allocates. Plain value arithmetic, as slow as that is: the common planes never
-// come here.
+// value never allocates. Schoolbook arithmetic on values, as slow as that is: the common planes
+// never come here.
 #pragma once
 
 #include <cstdint>
