@@ -60,7 +60,7 @@ void stage_bench(benchmark::State& state, const std::vector<std::string>& lines,
     std::vector<std::vector<char>> storage;
     for (const std::string& line : lines) storage.push_back(padded(line));
     std::vector<char> out(fixed_point_plane_room);
-    corner_digits digits;
+    coordinate_digits digits;
     std::size_t n = 0;
     for (auto _ : state) {
         std::string_view line(storage[n].data(), lines[n].size());

@@ -2,7 +2,7 @@
 // gives the fields of the counting steps, write_plane gives the rule's plane line whichever way
 // it makes it, and a line of fixed-point numbers is taken whole by a fast stage.
 //
-// FIXED_POINT_PLANE_COUNT sets how many random lines each setting draws for the digits stage
+// FIXED_POINT_PLANE_COUNT sets how many random lines each setting draws for the fixed-point stage
 // (default 3000; ./run test asks for a million, about 45 seconds in the sanitizer build):
 //   FIXED_POINT_PLANE_COUNT=1000000 build/test/tri2brush_plane_walk_test
 #include "channels.hpp"
@@ -70,20 +70,20 @@ TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
     }
 }
 
-// The text of the digits stage for the line, in storage that ends with the slack after it, so
+// The text of the fixed-point stage for the line, in storage that ends with the slack after it, so
 // that the address checks of the test build catch a byte read beyond; "none" when it turns the
 // line away.
 std::string fixed_point_plane_of(const std::string& line, const option_setting& s) {
     std::vector<char> storage(line.size() + line_slack, ' ');
     std::copy(line.begin(), line.end(), storage.begin());
     std::vector<char> out(fixed_point_plane_room);
-    corner_digits digits;
+    coordinate_digits digits;
     char* end = fixed_point_plane_text(std::string_view(storage.data(), line.size()), out.data(),
                                        s.make_even, s.keep_decimals, digits);
     return end ? std::string(out.data(), end) : "none";
 }
 
-// A line of nine fixed-point fields is taken whole by the digits stage: it must be a triangle
+// A line of nine fixed-point fields is taken whole by the fixed-point stage: it must be a triangle
 // line and get the coordinates of the rule; any other line may be turned away. The lines of nine
 // fixed-point numbers must be taken.
 TEST(fixed_point_plane_text, gives_the_coordinates_of_the_rule_or_none) {

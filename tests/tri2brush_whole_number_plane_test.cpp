@@ -52,7 +52,7 @@ std::string whole_number_plane_of(const std::string& line, bool make_even) {
     std::vector<char> storage(line.size() + line_slack, ' ');
     std::copy(line.begin(), line.end(), storage.begin());
     std::vector<char> out(whole_number_plane_room);
-    corner_digits digits;
+    coordinate_digits digits;
     char* end = whole_number_plane_text(std::string_view(storage.data(), line.size()), out.data(),
                                         make_even, digits);
     return end ? std::string(out.data(), end) : "none";

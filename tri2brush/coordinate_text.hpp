@@ -23,7 +23,7 @@ struct coordinate_piece {
     bool usable = false; // the digits hold the value, its sign aside
 };
 
-// The count digits at p, 0 to 8, right-aligned as corner_digits holds them.
+// The count digits at p, 0 to 8, right-aligned as coordinate_digits holds them.
 inline std::uint64_t written_digits(const char* p, int count) {
     return count == 0 ? 0 : eight_bytes_at(p) << ((64 - 8 * count) & 63);
 }

@@ -54,7 +54,8 @@ void values_of_words(const std::uint64_t* words, const std::int64_t* signs, std:
 
 } // namespace
 
-bool corner_values_of(const corner_digits& digits, std::int64_t (&values)[10], int& exponent) {
+bool coordinate_values_of(const coordinate_digits& digits, std::int64_t (&values)[10],
+                          int& exponent) {
     if (!digits.decimals) {
         values_of_words(digits.words, digits.signs, values);
         exponent = 0;

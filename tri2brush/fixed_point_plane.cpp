@@ -10,7 +10,7 @@
 // of a field reads at most sixteen bytes from where the field begins, or from its digits, and
 // eight past the space after it (coordinate_text.hpp).
 char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
-                             corner_digits& digits) {
+                             coordinate_digits& digits) {
     const char* field = line.data();
     bool usable = true, decimals = false;
 #pragma GCC unroll 9

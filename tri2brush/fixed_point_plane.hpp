@@ -18,4 +18,4 @@ inline constexpr std::size_t fixed_point_plane_room = 9 * 32;
 // line of fewer fields too; the bytes at out and the digits mean nothing then. A line it takes
 // begins with a number that no exponent letter follows: it is a triangle line.
 char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
-                             corner_digits& digits);
+                             coordinate_digits& digits);

@@ -1,4 +1,4 @@
-// The planes whose corners do not fit 64-bit arithmetic, and the sums that outgrow 128 bits.
+// The planes whose coordinates do not fit 64-bit arithmetic, and the sums that outgrow 128 bits.
 //
 // Why 8,192 bits hold every plane exactly: a coordinate tri2brush writes is m * 10^e with
 // |m| < 10^15 and, as real_text writes a double, 10^-339 < |m * 10^e| < 10^309. Put over the
@@ -42,10 +42,10 @@ bool add_plane_128(brush_shape& brush, const std::int64_t* c, int exponent) {
     return nx == 0 && ny == 0 && nz == 0;
 }
 
-bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
-    // The finest unit among the corners; a zero has none of its own.
+bool add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]) {
+    // The finest unit among the coordinates; a zero has none of its own.
     int finest = std::numeric_limits<int>::max();
-    for (const written_number& n : corners)
+    for (const written_number& n : coordinates)
         if (n.mantissa != 0 && n.exponent < finest) finest = n.exponent;
     if (finest == std::numeric_limits<int>::max()) finest = 0;
     // Most planes are whole numbers of it that 64 or 128 bits handle.
@@ -53,8 +53,8 @@ bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
     bool fits = true, small = true;
     for (int i = 0; i < 9 && fits; ++i) {
         // A zero is 0 in any unit, also in one coarser than its own.
-        std::int64_t m = corners[i].mantissa;
-        int k = m == 0 ? 0 : corners[i].exponent - finest;
+        std::int64_t m = coordinates[i].mantissa;
+        int k = m == 0 ? 0 : coordinates[i].exponent - finest;
         fits = k <= largest_scaling && m < plane_128_limit / powers_of_ten[k] &&
                m > -plane_128_limit / powers_of_ten[k];
         c[i] = fits ? m * powers_of_ten[k] : 0;
@@ -64,7 +64,7 @@ bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]) {
     if (fits) return add_plane_128(brush, c, finest);
 
     exact_integer p[9];
-    for (int i = 0; i < 9; ++i) p[i] = exact_coordinate(corners[i], finest);
+    for (int i = 0; i < 9; ++i) p[i] = exact_coordinate(coordinates[i], finest);
     exact_integer a[3], b[3];
     for (int i = 0; i < 3; ++i) {
         a[i] = exact_difference(p[3 + i], p[i]);

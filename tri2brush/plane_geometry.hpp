@@ -30,19 +30,19 @@ struct brush_shape {
 // Makes the brush one without planes. (A brush_shape of zeros is one too.)
 void clear_brush_shape(brush_shape& brush);
 
-// The magnitudes below which the corners are whole numbers that add_plane_64 and add_plane_128
-// take in 64- and 128-bit arithmetic.
+// The magnitudes below which whole-number coordinates are taken by add_plane_64 and
+// add_plane_128, in 64- and 128-bit arithmetic.
 inline constexpr std::int64_t plane_64_limit = std::int64_t{1} << 30;
 inline constexpr std::int64_t plane_128_limit = std::int64_t{1} << 40;
 
-// Adds a plane of whole-number corners below plane_64_limit in magnitude, x1 y1 z1 x2 ... z3, to
-// the brush; true when its corners lie on one line or coincide.
+// Adds a plane of whole-number coordinates below plane_64_limit in magnitude, x1 y1 z1 x2 ... z3,
+// to the brush; true when its corners lie on one line or coincide.
 inline bool add_plane_64(brush_shape& brush, const std::int64_t* c);
-// The same for whole numbers of corners c * 10^exponent below plane_128_limit in magnitude.
+// The same for coordinates c * 10^exponent of whole numbers c below plane_128_limit in magnitude.
 bool add_plane_128(brush_shape& brush, const std::int64_t* c, int exponent);
-// The same for any corners as written: by add_plane_64 or add_plane_128 where the corners fit,
-// else in the wide integers of exact_integer.hpp.
-bool add_written_plane(brush_shape& brush, const written_number (&corners)[9]);
+// The same for any coordinates as written: by add_plane_64 or add_plane_128 where they fit, else
+// in the wide integers of exact_integer.hpp.
+bool add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]);
 // -1, 0 or 1 as the brush's sum is negative, zero or positive.
 int winding_sign(const brush_shape& brush);
 

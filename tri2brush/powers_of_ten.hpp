@@ -1,5 +1,5 @@
 // The powers of ten from 10^0 to 10^18, every one below 2^63, for the whole-number arithmetic of
-// the planes' corners.
+// the planes' coordinates.
 #pragma once
 
 #include <array>

@@ -20,4 +20,4 @@ inline constexpr std::size_t whole_number_plane_room = 9 * 8 + 2 * 4;
 // the bytes at out and the digits mean nothing then. A line it takes begins with a number: it is
 // a triangle line.
 char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
-                              corner_digits& digits);
+                              coordinate_digits& digits);

@@ -1,4 +1,4 @@
-#include "corner_values.hpp"
+#include "written_coordinates.hpp"
 
 #include "digit_runs.hpp"
 #include "digits_value.hpp"
@@ -51,16 +51,17 @@ inline digit_run_at digits_at(const char* p) {
 }
 
 // The coordinate whose text begins at p by the rule, and where its text ends.
-[[gnu::noinline]] const char* read_corner_by_rule(const char* p, written_number& corner) {
+[[gnu::noinline]] const char* read_coordinate_by_rule(const char* p, written_number& coordinate) {
     const char* end = static_cast<const char*>(std::memchr(p, ' ', 64));
-    corner = read_written_number(std::string_view(p, static_cast<std::size_t>(end - p)));
+    coordinate = read_written_number(std::string_view(p, static_cast<std::size_t>(end - p)));
     return end;
 }
 
 // The coordinate whose text begins at p, and where its text ends. Whole digits and a fraction of
 // fewer than eight digits each, then a space, are combined eight at a time; the rule reads any
 // other text (a run of eight digits or more ends at a digit, which is neither "." nor a space).
-[[gnu::always_inline]] inline const char* read_corner(const char* p, written_number& corner) {
+[[gnu::always_inline]] inline const char* read_coordinate(const char* p,
+                                                          written_number& coordinate) {
     const char* field = p;
     bool negative = *p == '-';
     p += negative ? 1 : 0;
@@ -78,24 +79,24 @@ inline digit_run_at digits_at(const char* p) {
         end += 1 + fraction.count;
     }
     if (fast && *end == ' ') [[likely]] {
-        corner = {negative ? -mantissa : mantissa, exponent};
+        coordinate = {negative ? -mantissa : mantissa, exponent};
         return end;
     }
-    return read_corner_by_rule(field, corner);
+    return read_coordinate_by_rule(field, coordinate);
 }
 
 } // namespace
 
-void read_plane_corners(const char* text, written_number (&corners)[9]) {
+void read_plane_coordinates(const char* text, written_number (&coordinates)[9]) {
     // The space after each field, and after the last of a corner the " ) ( " of the next.
     const char* p = text;
-    p = read_corner(p, corners[0]) + 1;
-    p = read_corner(p, corners[1]) + 1;
-    p = read_corner(p, corners[2]) + 5;
-    p = read_corner(p, corners[3]) + 1;
-    p = read_corner(p, corners[4]) + 1;
-    p = read_corner(p, corners[5]) + 5;
-    p = read_corner(p, corners[6]) + 1;
-    p = read_corner(p, corners[7]) + 1;
-    read_corner(p, corners[8]);
+    p = read_coordinate(p, coordinates[0]) + 1;
+    p = read_coordinate(p, coordinates[1]) + 1;
+    p = read_coordinate(p, coordinates[2]) + 5;
+    p = read_coordinate(p, coordinates[3]) + 1;
+    p = read_coordinate(p, coordinates[4]) + 1;
+    p = read_coordinate(p, coordinates[5]) + 5;
+    p = read_coordinate(p, coordinates[6]) + 1;
+    p = read_coordinate(p, coordinates[7]) + 1;
+    read_coordinate(p, coordinates[8]);
 }
