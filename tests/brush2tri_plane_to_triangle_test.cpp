@@ -128,7 +128,7 @@ long random_count(long by_default) {
 }
 
 // A plane line as level editors write one, "( x y z ) ( x y z ) ( x y z ) texture ...", then
-// now and then changed where the editor layout's shortcut must notice: a space more or less, a
+// now and then changed where the editor layout's fast path must notice: a space more or less, a
 // parenthesis, tab, "!" or byte 0xA0 put in, an empty group, another byte after the third ")",
 // a line cut short.
 std::string editor_line(std::mt19937_64& random) {
