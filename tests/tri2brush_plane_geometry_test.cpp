@@ -3,11 +3,11 @@
 // and exponents as written, where doubles would round; the coordinates read from a plane's text;
 // and the wide integers against 128-bit arithmetic.
 #include "digits_value.hpp"
-#include "exact_integer.hpp"
 #include "fixed_point_plane.hpp"
 #include "padded_line.hpp"
 #include "plane_geometry.hpp"
 #include "whole_number_plane.hpp"
+#include "wide_integer.hpp"
 #include "written_coordinates.hpp"
 
 #include <gtest/gtest.h>
@@ -231,23 +231,23 @@ TEST(coordinate_digits, give_the_values_of_the_text_written) {
     EXPECT_GT(usable, 2000);
 }
 
-TEST(exact_integer, agrees_with_128_bits) {
+TEST(wide_integer, agrees_with_128_bits) {
     std::mt19937_64 random(22);
     for (int round = 0; round < 20000; ++round) {
         auto a = static_cast<__int128>(static_cast<std::int64_t>(random()) >> (random() % 64));
         auto b = static_cast<__int128>(static_cast<std::int64_t>(random()) >> (random() % 64));
-        exact_integer x = exact_from(a), y = exact_from(b);
-        EXPECT_EQ(exact_sign(exact_sum(x, y)), sign(a + b));
-        EXPECT_EQ(exact_sign(exact_difference(x, y)), sign(a - b));
-        EXPECT_EQ(exact_sign(exact_product(x, y)), sign(a * b));
+        wide_integer x = wide_from(a), y = wide_from(b);
+        EXPECT_EQ(wide_sign(wide_sum(x, y)), sign(a + b));
+        EXPECT_EQ(wide_sign(wide_difference(x, y)), sign(a - b));
+        EXPECT_EQ(wide_sign(wide_product(x, y)), sign(a * b));
         // a * b - a * b is 0, however it is carried.
-        exact_integer p = exact_product(x, y);
-        EXPECT_EQ(exact_sign(exact_difference(p, exact_from(a * b))), 0);
+        wide_integer p = wide_product(x, y);
+        EXPECT_EQ(wide_sign(wide_difference(p, wide_from(a * b))), 0);
         int k = static_cast<int>(random() % 20);
         __int128 power = 1;
         for (int i = 0; i < k; ++i) power *= 10;
-        EXPECT_EQ(exact_sign(exact_difference(exact_times_power_of_ten(x, k),
-                                              exact_product(x, exact_from(power)))),
+        EXPECT_EQ(wide_sign(wide_difference(wide_times_power_of_ten(x, k),
+                                            wide_product(x, wide_from(power)))),
                   0);
     }
 }

@@ -17,8 +17,8 @@ namespace {
 // A mantissa below 2^40 times 10^12 or less stays inside 64 bits.
 constexpr int largest_scaling = 12;
 
-exact_integer exact_coordinate(const written_number& n, int finest) {
-    return exact_times_power_of_ten(exact_from(n.mantissa), n.exponent - finest);
+wide_integer wide_coordinate(const written_number& n, int finest) {
+    return wide_times_power_of_ten(wide_from(n.mantissa), n.exponent - finest);
 }
 
 } // namespace
@@ -63,43 +63,43 @@ bool add_written_plane(brush_shape& brush, const written_number (&coordinates)[9
     if (fits && small && finest == 0) return add_plane_64(brush, c);
     if (fits) return add_plane_128(brush, c, finest);
 
-    exact_integer p[9];
-    for (int i = 0; i < 9; ++i) p[i] = exact_coordinate(coordinates[i], finest);
-    exact_integer a[3], b[3];
+    wide_integer p[9];
+    for (int i = 0; i < 9; ++i) p[i] = wide_coordinate(coordinates[i], finest);
+    wide_integer a[3], b[3];
     for (int i = 0; i < 3; ++i) {
-        a[i] = exact_difference(p[3 + i], p[i]);
-        b[i] = exact_difference(p[6 + i], p[i]);
+        a[i] = wide_difference(p[3 + i], p[i]);
+        b[i] = wide_difference(p[6 + i], p[i]);
     }
-    exact_integer n[3];
+    wide_integer n[3];
     for (int i = 0; i < 3; ++i) {
         int j = (i + 1) % 3, k = (i + 2) % 3;
-        n[i] = exact_difference(exact_product(a[j], b[k]), exact_product(a[k], b[j]));
+        n[i] = wide_difference(wide_product(a[j], b[k]), wide_product(a[k], b[j]));
     }
-    exact_integer volume = exact_product(p[0], n[0]);
-    volume = exact_sum(volume, exact_product(p[1], n[1]));
-    volume = exact_sum(volume, exact_product(p[2], n[2]));
+    wide_integer volume = wide_product(p[0], n[0]);
+    volume = wide_sum(volume, wide_product(p[1], n[1]));
+    volume = wide_sum(volume, wide_product(p[2], n[2]));
     ++brush.planes;
     add_volume_wide(brush, volume, 3 * finest);
-    return exact_sign(n[0]) == 0 && exact_sign(n[1]) == 0 && exact_sign(n[2]) == 0;
+    return wide_sign(n[0]) == 0 && wide_sign(n[1]) == 0 && wide_sign(n[2]) == 0;
 }
 
-void add_volume_wide(brush_shape& brush, const exact_integer& volume, int exponent) {
+void add_volume_wide(brush_shape& brush, const wide_integer& volume, int exponent) {
     if (!brush.wide) {
-        brush.wide_volume = exact_from(brush.volume);
+        brush.wide_volume = wide_from(brush.volume);
         brush.wide = true;
     }
-    exact_integer v = volume;
+    wide_integer v = volume;
     if (exponent < brush.volume_exponent) {
         brush.wide_volume =
-            exact_times_power_of_ten(brush.wide_volume, brush.volume_exponent - exponent);
+            wide_times_power_of_ten(brush.wide_volume, brush.volume_exponent - exponent);
         brush.volume_exponent = exponent;
     } else if (exponent > brush.volume_exponent) {
-        v = exact_times_power_of_ten(v, exponent - brush.volume_exponent);
+        v = wide_times_power_of_ten(v, exponent - brush.volume_exponent);
     }
-    brush.wide_volume = exact_sum(brush.wide_volume, v);
+    brush.wide_volume = wide_sum(brush.wide_volume, v);
 }
 
 int winding_sign(const brush_shape& brush) {
-    if (brush.wide) return exact_sign(brush.wide_volume);
+    if (brush.wide) return wide_sign(brush.wide_volume);
     return brush.volume > 0 ? 1 : brush.volume < 0 ? -1 : 0;
 }
