@@ -11,7 +11,7 @@
 // is the child's ru_maxrss; the status is the exit status, or 128 plus the signal number. A
 // program still running after SECONDS is killed (status 137), so a hang cannot stall a benchmark.
 //
-// Plain C library and POSIX only, so that this program's own small memory, which Linux counts
+// The C library and POSIX only, so that this program's own small memory, which Linux counts
 // into the child's peak up to the moment of exec, stays below that of the programs measured.
 // The program runs without address space randomisation: with it, the peak of one and the same
 // run wanders by some 100 KiB, more than the memory differences worth seeing.

@@ -98,7 +98,7 @@ run_micro() {
         echo "   not built (Google Benchmark missing?)"
         return
     fi
-    # The runtime's number text, then each program's general operation.
+    # The runtime's number text, then each program's line operations.
     for bench in micro_bench tri2brush_bench brush2tri_bench; do
         echo "   reproduce: $build/bench/$bench --benchmark_min_time=0.1"
         "$build/bench/$bench" --benchmark_min_time=0.1 || echo "   $bench failed"

@@ -8,24 +8,19 @@
 #include <cstddef>
 
 std::optional<std::string> plane_to_triangle(std::string_view plane_line) {
-    std::string triangle;
-    if (!plane_to_triangle_into(plane_line, triangle)) return std::nullopt;
+    // The text is made in a string with room for the slack and then cut to its length.
+    std::string triangle(plane_line.size() + triangle_slack, '\0');
+    char* end = triangle_text_at(plane_line, triangle.data());
+    if (!end) return std::nullopt;
+    triangle.resize(static_cast<std::size_t>(end - triangle.data()));
     return triangle;
-}
-
-bool plane_to_triangle_into(std::string_view plane_line, std::string& triangle) {
-    std::string room(plane_line.size() + triangle_slack, '\0');
-    char* end = triangle_text_at(plane_line, room.data());
-    if (!end) return false;
-    triangle.assign(room.data(), static_cast<std::size_t>(end - room.data()));
-    return true;
 }
 
 void write_triangle(std::string_view plane_line) {
     // The text has no space at either end already. It is made in place in the RAW file's
     // buffer, with its line end; a line that yields no triangle leaves there bytes that are
-    // not counted. A line longer than read_line gives (only from a direct call) takes the
-    // general pass alone.
+    // not counted. A line longer than read_line gives (only from a direct call) is made in a
+    // string of its own.
     if (plane_line.size() > longest_line) {
         std::optional<std::string> triangle = plane_to_triangle(plane_line);
         if (triangle) print_line(to_channel(output_channel), *triangle);

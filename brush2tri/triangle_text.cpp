@@ -11,7 +11,7 @@ namespace {
 
 // Marks the zero bytes of the eight bytes. A byte that is not zero is marked too only when it is
 // 0x01 right above a marked byte (the borrow runs upward). Such a mark only sends a line to the
-// general pass; a zero byte is never missed.
+// rule's pass; a zero byte is never missed.
 std::uint64_t zero_bytes(std::uint64_t bytes) {
     return (bytes - every_byte(0x01)) & ~bytes & every_byte(0x80);
 }
@@ -72,7 +72,7 @@ char* editor_layout_text(std::string_view line, const std::size_t (&close)[3], c
 
 } // namespace
 
-char* triangle_text_bytewise(std::string_view plane_line, char* out) {
+char* triangle_text_scalar(std::string_view plane_line, char* out) {
     // The third ")" is looked for among all characters but the last, so that the one character
     // after it always exists.
     if (plane_line.size() < 2) return nullptr;
@@ -117,11 +117,11 @@ char* triangle_text_sse2(std::string_view plane_line, char* out) {
     // first ")" ends the group; with no bad byte from t up to the space before that ")", T
     // neither holds "(" nor two spaces in a row nor ends with a space, and neither can it hold a
     // ")". So the three ")" found are the first three, and T1 " " T2 " " T3 is the text. Any
-    // other line, and one whose blocks would be read past its end, takes the bytewise steps.
+    // other line, and one whose blocks would be read past its end, takes the scalar steps.
     // A block read from at most last_block ends inside the line, and a ")" in it stands two
     // bytes or more before the line's end: the byte after it is there, and it is not the last.
     // The first block, from byte 2, needs a line of 19 bytes.
-    if (plane_line.size() < 19) return triangle_text_bytewise(plane_line, out);
+    if (plane_line.size() < 19) return triangle_text_scalar(plane_line, out);
     const char* s = plane_line.data();
     const char* last_block = s + plane_line.size() - 17;
     const __m128i close = _mm_set1_epi8(')'), open = _mm_set1_epi8('('), space = _mm_set1_epi8(' ');
@@ -130,7 +130,7 @@ char* triangle_text_sse2(std::string_view plane_line, char* out) {
     for (int group = 0; group < 3; ++group) {
         // "( " before T, and T does not begin with a space.
         if (t > last_block || t[-2] != '(' || t[-1] != ' ' || t[0] == ' ')
-            return triangle_text_bytewise(plane_line, start);
+            return triangle_text_scalar(plane_line, start);
         const char* block = t;
         char* to = out;
         unsigned closes = 0, bad = 0;
@@ -146,7 +146,7 @@ char* triangle_text_sse2(std::string_view plane_line, char* out) {
             if (closes != 0) break;
             block += 16;
             to += 16;
-            if (bad != 0 || block > last_block) return triangle_text_bytewise(plane_line, start);
+            if (bad != 0 || block > last_block) return triangle_text_scalar(plane_line, start);
         }
         // The ")" at block + k with a space on each side; T is the bytes from t up to the space
         // before it, not empty.
@@ -154,7 +154,7 @@ char* triangle_text_sse2(std::string_view plane_line, char* out) {
         const char* paren = block + k;
         if (paren - t < 2 || paren[-1] != ' ' || paren[1] != ' ' ||
             ((bad << 1) & ((1u << k) - 1)) != 0)
-            return triangle_text_bytewise(plane_line, start);
+            return triangle_text_scalar(plane_line, start);
         out += paren - 1 - t;
         *out++ = ' ';
         t = paren + 4;
@@ -168,6 +168,6 @@ char* triangle_text_at(std::string_view plane_line, char* out) {
 #ifdef HAVE_SSE2
     return triangle_text_sse2(plane_line, out);
 #else
-    return triangle_text_bytewise(plane_line, out);
+    return triangle_text_scalar(plane_line, out);
 #endif
 }

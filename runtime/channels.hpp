@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// Opens an existing file for reading on the channel.
+// Opens an existing file for reading on the channel. (The programs open their files by path,
+// conversion_files.hpp; the tests open files by name with this and open_output.)
 void open_input(int channel, std::string_view name);
 // Creates the file, or empties an existing one, for writing on the channel. False, with nothing
 // emptied or written and the channel left free, when the file is one already open on a channel
@@ -20,6 +21,7 @@ inline constexpr std::size_t longest_line = 261;
 // The next line: up to LF, without it and one CR before it, at most 261 bytes, cut at a NUL. A
 // last line that the file ends inside is read as if an LF followed it, less a Ctrl+Z that is
 // the file's last byte; with not a byte left (or only that Ctrl+Z) the program stops with 62.
+// The programs read with the two forms below; the tests hold those against this one.
 std::string read_line(int channel);
 // The same line as read_line, put into line in place of what it held; its storage is reused, so
 // reading into one string allocates nothing once it has held a line of 261 bytes.

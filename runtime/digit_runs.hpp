@@ -1,16 +1,13 @@
-// Runs of digit characters measured eight bytes at a time, in plain 64-bit integer arithmetic,
-// and the digits among sixteen bytes marked at once, with SSE2 where the machine has it.
+// Runs of digit characters measured eight bytes at a time in 64-bit integer arithmetic, and the
+// digits among sixteen bytes marked at once, with SSE2 where the machine has it.
+// SWAR digit tests (SIMD within a register): one 64-bit sum or mask tests eight bytes at once.
 #pragma once
+
+#include "simd.hpp"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-// The one switch for the SSE2 ways, here and in the programs: on where the machine has SSE2.
-#if defined(__SSE2__)
-#define HAVE_SSE2
-#include <emmintrin.h>
-#endif
 
 // The eight bytes at p as one integer, the first byte lowest: the order in which the counts
 // below read them holds on little-endian machines.
@@ -56,7 +53,7 @@ inline unsigned top_bits(std::uint64_t flags) {
 }
 
 // The sixteen bytes at p, bit i set where byte i is no digit, by 64-bit arithmetic.
-inline unsigned non_digit_mask_plain(const char* p) {
+inline unsigned non_digit_mask_scalar(const char* p) {
     return top_bits(non_digit_flags(eight_bytes_at(p))) |
            top_bits(non_digit_flags(eight_bytes_at(p + 8))) << 8;
 }
@@ -76,7 +73,7 @@ inline unsigned non_digit_mask(const char* p) {
 #ifdef HAVE_SSE2
     return non_digit_mask_sse2(p);
 #else
-    return non_digit_mask_plain(p);
+    return non_digit_mask_scalar(p);
 #endif
 }
 

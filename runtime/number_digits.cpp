@@ -1,6 +1,6 @@
-// The digits of real_text by integer and double arithmetic, for the magnitudes where that
-// provably gives what the wide_real steps give. Each claim is argued next to its code and checked
-// against the general steps by the tests.
+// The fast paths of real_text's digits: integer and double arithmetic, for the magnitudes where
+// that provably gives what the wide_real steps give. Each claim is argued next to its code and
+// checked against the rule by the tests.
 #include "number_digits.hpp"
 
 #include "digit_runs.hpp"
@@ -16,7 +16,7 @@ namespace {
 constexpr int double_bias = 1023;
 constexpr std::uint64_t eight_digits = powers_of_ten[8];
 
-// floor(log2(10^n)), the binary exponent that the general scaling compares.
+// floor(log2(10^n)), the binary exponent that the rule's scaling compares.
 constexpr int binary_exponent_of_ten(int n) {
     return std::bit_width(powers_of_ten[n]) - 1;
 }
@@ -54,8 +54,8 @@ decimal_digits digits_of(std::uint64_t a, int count, int point) {
     return {chars, count - zeros, point};
 }
 
-// A whole magnitude below 10^15: its own digits, and as many as it has for the point. The
-// general steps give the same. Say N has D digits and R0 = N / 10^(D-1) is its value scaled
+// A whole magnitude below 10^15: its own digits, and as many as it has for the point. The rule
+// gives the same. Say N has D digits and R0 = N / 10^(D-1) is its value scaled
 // into [1, 10): R0 has at most 15 significant digits, so R0 = A * 10^-14 for a whole A. The
 // steps compute R = R0 * (1 + e) with |e| <= 2^-53, as divide_53 rounds once and times_ten of
 // its 53-bit result is exact (see exact_digits), so |R - R0| < 10 * 2^-53 < 1.2 * 10^-15.
@@ -74,7 +74,7 @@ std::optional<decimal_digits> whole_digits(double magnitude) {
     return digits_of(whole, count, count);
 }
 
-// The digits of the general steps for 2^-10 <= magnitude < 2^63, every step done exactly:
+// The digits of the rule for 2^-10 <= magnitude < 2^63, every step done exactly:
 // - magnitude >= 1: n is the least with the binary exponent of 10^n above that of X, at most
 //   19. Y = 10^n is a double exactly, and divide_53(X, Y) rounds X / Y to 53 bits, ties to even,
 //   as the double division does: Q = X / Y. The choice of n puts Q in (1/20, 1]: 10^(n-1) has a
@@ -82,9 +82,9 @@ std::optional<decimal_digits> whole_digits(double magnitude) {
 // - magnitude < 1: times_ten raises the count n while X < 1. Each step drops at most three of
 //   the low zero bits of the significand (two for the quarter, one for a carry), and a double's
 //   has eleven, so the first three steps are exact and n is the least of 1, 2, 3 with
-//   X * 10^n >= 1, told exactly on the integer significand; a larger n is left to the general
-//   steps. divide_53(X * 10^n, 10) is then X * 10^(n-1) rounded to 53 bits: the double product,
-//   which lies in [0.1, 1].
+//   X * 10^n >= 1, told exactly on the integer significand; a larger n is left to the rule.
+//   divide_53(X * 10^n, 10) is then X * 10^(n-1) rounded to 53 bits: the double product, which lies
+//   in [0.1, 1].
 // Q = q * 2^-s with a 53-bit q. times_ten of a significand with at least four low zero bits is
 // exact, so R = 10 * Q; where that is below 1, R = 100 * Q and the point falls by one. The
 // seventeen digits of R are those of the fixed-point F = R * 2^60, exact as the shift to it
@@ -132,29 +132,14 @@ std::optional<decimal_digits> exact_digits(double magnitude) {
 
 } // namespace
 
-std::optional<decimal_digits> shortcut_digits(double magnitude) {
+std::optional<decimal_digits> real_text_digits_fast(double magnitude) {
     std::optional<decimal_digits> digits = whole_digits(magnitude);
     return digits ? digits : exact_digits(magnitude);
 }
 
-// q = m * 10^E with m below 10^15 and E from -22 to 0 has at most 15 significant digits, so
-// R0 = q / 10^(D-1), scaled into [1, 10), is a multiple of 10^-14. text_value reads q as the
-// double x nearest to it (decimal_value's shortcut), within 2^-53 of q relatively; the steps of
-// real_text then scale x with one rounding to 53 bits (and, below 0.001, multiplications by ten
-// that lose less than 2^-63 each), so their R lies within 10 * 2.3 * 10^-16 of R0. As for whole
-// numbers (whole_digits), the rounding on the 16th digit then gives back the digits of R0 and
-// its point; where R0 is 1 and R falls below it, or R0 is near 10, the carry out of the first
-// digit moves the point to the same place. So the text is q's own digits.
-std::optional<decimal_digits> decimal_text_digits(std::uint64_t mantissa, int exponent) {
-    if (mantissa == 0 || mantissa >= powers_of_ten[kept_digits] || exponent < -22 || exponent > 0)
-        return std::nullopt;
-    int count = digit_count_of(mantissa);
-    return digits_of(mantissa, count, count + exponent);
-}
-
-std::optional<std::string> real_text_shortcut(double v) {
+std::optional<std::string> real_text_fast(double v) {
     if (v == 0 || !std::isfinite(v)) return std::nullopt;
-    std::optional<decimal_digits> digits = shortcut_digits(std::fabs(v));
+    std::optional<decimal_digits> digits = real_text_digits_fast(std::fabs(v));
     if (!digits) return std::nullopt;
     real_text_bytes text = lay_out_digits(v < 0, *digits);
     return std::string(text.bytes, static_cast<std::size_t>(text.length));

@@ -2,9 +2,14 @@
 
 #include "stop.hpp"
 
+namespace {
+
+// Stops the program with error 14 when a string of this length would exceed the limit.
 void check_string_length(std::size_t length) {
     if (length > string_limit) runtime_error(14);
 }
+
+} // namespace
 
 std::string upper_case(std::string_view text) {
     std::string out(text);

@@ -10,11 +10,9 @@
 #include <string>
 #include <string_view>
 
-// No string may be longer than this; a longer result stops the program with error 14.
+// No string may be longer than this; a longer result of concat stops the program with error 14.
+// The programs' strings stay far below it: an answer has at most 255 bytes, a line 261.
 inline constexpr std::size_t string_limit = 32760;
-
-// Stops the program with error 14 when a string of this length would exceed the limit.
-void check_string_length(std::size_t length);
 
 // a to z and the eight code page 437 letters that have capitals become capitals.
 std::string upper_case(std::string_view text);
@@ -32,5 +30,6 @@ std::string mid_text(std::string_view text, std::int16_t start, std::uint16_t co
 std::string left_text(std::string_view text, std::uint16_t n);
 // The string of the one byte (0 to 255).
 std::string char_text(int byte);
-// The bytes of a followed by the bytes of b.
+// The bytes of a followed by the bytes of b; stops with error 14 past string_limit. No program
+// calls it: they join their short strings with std::string, and the tests check the limit here.
 std::string concat(std::string_view a, std::string_view b);

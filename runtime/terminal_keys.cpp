@@ -139,7 +139,7 @@ int read_sequence(bool after_bracket) {
         parameters += static_cast<char>(b);
         b = read_byte(sequence_wait_ms);
     }
-    // rxvt ends shifted keys with "$" after a plain number (ESC [ 3 $). After other parameters
+    // rxvt ends shifted keys with "$" after a lone number (ESC [ 3 $). After other parameters
     // it is an intermediate byte, as in a terminal's reply ESC [ ? 2004 ; 2 $ y.
     if (b == '$' && !parameters.empty() && parameters.find_first_not_of("0123456789") == npos)
         return key_ignored;

@@ -73,8 +73,8 @@ TEST(plane_to_triangle, the_third_closing_parenthesis_is_looked_for_before_the_l
     EXPECT_EQ(plane_to_triangle(""), std::nullopt);
 }
 
-// The extraction step by step, each step on its own with the string operations: the slow and
-// plain form against which the one-pass form of the program is checked.
+// The extraction step by step, each step on its own with the string operations: the rule, against
+// which the one-pass form of the program is checked.
 std::optional<std::string> step_by_step(const std::string& line) {
     int length = static_cast<int>(line.size()), count = 0, position = 0;
     for (int k = 1; k < length && count < 3; ++k) {
@@ -128,7 +128,7 @@ long random_count(long by_default) {
 }
 
 // A plane line as level editors write one, "( x y z ) ( x y z ) ( x y z ) texture ...", then
-// now and then changed where the editor layout's shortcut must notice: a space more or less, a
+// now and then changed where the editor layout's fast path must notice: a space more or less, a
 // parenthesis, tab, "!" or byte 0xA0 put in, an empty group, another byte after the third ")",
 // a line cut short.
 std::string editor_line(std::mt19937_64& random) {
@@ -215,7 +215,7 @@ namespace {
 
 // The two ways to the triangle text, each on a copy of the line in storage of exactly its size,
 // so that a byte read past the line's end is caught by the address checks of the test build.
-enum class text_way { bytewise, sse2 };
+enum class text_way { scalar, sse2 };
 
 std::optional<std::string> text_by(text_way way, const std::string& line) {
     std::unique_ptr<char[]> exact(new char[line.size() ? line.size() : 1]);
@@ -224,12 +224,12 @@ std::optional<std::string> text_by(text_way way, const std::string& line) {
     std::string room(line.size() + triangle_slack, '\0');
     char* end = nullptr;
     switch (way) {
-    case text_way::bytewise: end = triangle_text_bytewise(view, room.data()); break;
+    case text_way::scalar: end = triangle_text_scalar(view, room.data()); break;
     case text_way::sse2:
 #ifdef HAVE_SSE2
         end = triangle_text_sse2(view, room.data());
 #else
-        end = triangle_text_bytewise(view, room.data());
+        end = triangle_text_scalar(view, room.data());
 #endif
         break;
     }
@@ -273,7 +273,7 @@ TEST(triangle_text, both_ways_agree_with_the_steps_on_editor_lines_of_any_width)
         std::string line = n % 2 ? editor_line_of_any_width(random) : editor_line(random);
         std::optional<std::string> expected = step_by_step(line);
         ASSERT_EQ(text_by(text_way::sse2, line), expected) << visible_bytes(line);
-        ASSERT_EQ(text_by(text_way::bytewise, line), expected) << visible_bytes(line);
+        ASSERT_EQ(text_by(text_way::scalar, line), expected) << visible_bytes(line);
     }
 }
 
@@ -286,7 +286,7 @@ TEST(triangle_text, both_ways_agree_with_the_steps_on_random_lines) {
         while (line.size() < length) line += alphabet[random() % alphabet.size()];
         std::optional<std::string> expected = step_by_step(line);
         ASSERT_EQ(text_by(text_way::sse2, line), expected) << visible_bytes(line);
-        ASSERT_EQ(text_by(text_way::bytewise, line), expected) << visible_bytes(line);
+        ASSERT_EQ(text_by(text_way::scalar, line), expected) << visible_bytes(line);
     }
 }
 
@@ -310,7 +310,7 @@ TEST(triangle_text, both_ways_agree_on_every_width_and_line_end) {
                     std::optional<std::string> expected = step_by_step(cut_line);
                     ASSERT_EQ(text_by(text_way::sse2, cut_line), expected)
                         << visible_bytes(cut_line);
-                    ASSERT_EQ(text_by(text_way::bytewise, cut_line), expected)
+                    ASSERT_EQ(text_by(text_way::scalar, cut_line), expected)
                         << visible_bytes(cut_line);
                 }
             }

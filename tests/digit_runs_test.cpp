@@ -10,7 +10,7 @@
 
 namespace {
 
-unsigned non_digit_mask_bytewise(const unsigned char* bytes) {
+unsigned non_digit_mask_by_rule(const unsigned char* bytes) {
     unsigned mask = 0;
     for (int i = 0; i < 16; ++i)
         if (bytes[i] < '0' || bytes[i] > '9') mask |= 1u << i;
@@ -20,8 +20,8 @@ unsigned non_digit_mask_bytewise(const unsigned char* bytes) {
 void expect_all_ways_agree(const unsigned char* bytes) {
     char block[16];
     std::memcpy(block, bytes, 16);
-    unsigned expected = non_digit_mask_bytewise(bytes);
-    ASSERT_EQ(non_digit_mask_plain(block), expected);
+    unsigned expected = non_digit_mask_by_rule(bytes);
+    ASSERT_EQ(non_digit_mask_scalar(block), expected);
 #ifdef HAVE_SSE2
     ASSERT_EQ(non_digit_mask_sse2(block), expected);
 #endif

@@ -1,5 +1,6 @@
 // Random byte strings through the scan: no crash, no hang, no undefined behaviour under the
 // sanitizers, and the scan's results hang together.
+#include "number_scan.hpp"
 #include "number_text.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The number text operations against hand-checked tables: reading numbers, writing reals,
 // the two roundings and the text of a 16-bit integer.
+#include "number_scan.hpp"
 #include "number_text.hpp"
 
 #include <gtest/gtest.h>

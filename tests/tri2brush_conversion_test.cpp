@@ -290,7 +290,7 @@ TEST(an_overflowing_coordinate, cuts_its_line_after_fields_of_every_shape) {
                 for (std::size_t k = 0; k < 9; ++k) {
                     line += (k ? " " : "") + (k == place ? "1E999" : fields[k]);
                     if (k >= place) continue;
-                    cut += coordinate_text_by_the_rule(fields[k], even, keep);
+                    cut += coordinate_text_by_rule(fields[k], even, keep);
                     cut += k == 2 || k == 5 ? " ) ( " : " ";
                 }
                 temp_dir dir;

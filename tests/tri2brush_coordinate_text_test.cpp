@@ -33,17 +33,17 @@ long random_count() {
 }
 
 // What the digits path gives for the field followed by a space and more of a line, under the
-// options of s; "none" when it turns the field away. It must stop at the space. in_full asks
-// the path that settles every plain field by itself, without the steps for the common ones.
+// options of s; "none" when it turns the field away. It must stop at the space. any_field asks
+// the path that settles any fixed-point field by itself, without the steps for the common ones.
 std::string text_by_the_digits(const std::string& field, const option_setting& s,
-                               bool in_full = false) {
+                               bool any_field = false) {
     std::string line = field + " 7 8";
     std::vector<char> storage(line.size() + line_slack, ' ');
     std::copy(line.begin(), line.end(), storage.begin());
     char out[32];
     coordinate_piece piece =
-        in_full ? plain_coordinate_text_in_full(storage.data(), out, s.make_even, s.keep_decimals)
-                : plain_coordinate_text(storage.data(), out, s.make_even, s.keep_decimals);
+        any_field ? any_fixed_point_text(storage.data(), out, s.make_even, s.keep_decimals)
+                  : fixed_point_text(storage.data(), out, s.make_even, s.keep_decimals);
     if (!piece.text_end) return "none";
     EXPECT_EQ(piece.field_end, storage.data() + field.size()) << "field [" << field << "]";
     return std::string(out, piece.text_end);
@@ -102,26 +102,26 @@ bool must_be_short(const std::string& field) {
 }
 
 void expect_same(const std::string& field, const option_setting& s) {
-    std::string by_the_rule = coordinate_text_by_the_rule(field, s.make_even, s.keep_decimals);
+    std::string by_rule = coordinate_text_by_rule(field, s.make_even, s.keep_decimals);
     if (!s.keep_decimals) {
         std::string by_short_steps = text_by_the_short_steps(field, s);
         if (by_short_steps == "none") {
             EXPECT_FALSE(must_be_short(field))
                 << "[" << field << "] turned away by the short steps, " << s.name;
         } else {
-            EXPECT_EQ(by_short_steps, by_the_rule)
+            EXPECT_EQ(by_short_steps, by_rule)
                 << "[" << field << "], " << s.name << ", short steps";
         }
     }
-    for (bool in_full : {false, true}) {
-        std::string by_digits = text_by_the_digits(field, s, in_full);
+    for (bool any_field : {false, true}) {
+        std::string by_digits = text_by_the_digits(field, s, any_field);
         if (by_digits == "none") {
             EXPECT_FALSE(must_be_taken(field, s))
-                << "[" << field << "] turned away, " << s.name << (in_full ? ", in full" : "");
+                << "[" << field << "] turned away, " << s.name << (any_field ? ", any field" : "");
             continue;
         }
-        EXPECT_EQ(by_digits, by_the_rule)
-            << "[" << field << "], " << s.name << (in_full ? ", in full" : "");
+        EXPECT_EQ(by_digits, by_rule)
+            << "[" << field << "], " << s.name << (any_field ? ", any field" : "");
     }
 }
 
@@ -133,7 +133,7 @@ std::string digits(std::mt19937_64& random, int count) {
     return text;
 }
 
-// A field near the plain shape: a sign now and then, 0 to 16 whole digits (leading zeros
+// A field near the fixed-point shape: a sign now and then, 0 to 16 whole digits (leading zeros
 // sometimes), a point or none, 0 to 17 fraction digits, at times a byte that ends no field.
 std::string random_field(std::mt19937_64& random) {
     std::string field;
@@ -150,7 +150,7 @@ std::string random_field(std::mt19937_64& random) {
     return field;
 }
 
-TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_random_fields) {
+TEST(fixed_point_text, gives_the_text_of_the_rule_on_random_fields) {
     std::mt19937_64 random(4001);
     long count = random_count();
     for (const option_setting& s : option_settings) {
@@ -260,7 +260,7 @@ std::vector<std::string> border_fields() {
     return fields;
 }
 
-TEST(plain_coordinate_text, gives_the_text_of_the_general_steps_on_the_borders) {
+TEST(fixed_point_text, gives_the_text_of_the_rule_on_the_borders) {
     for (const option_setting& s : option_settings)
         for (const std::string& field : border_fields()) expect_same(field, s);
 }
@@ -278,7 +278,7 @@ TEST(short_rounded_text, takes_the_fields_of_its_shape_and_leaves_the_others) {
     }
 }
 
-TEST(plain_coordinate_text, takes_the_common_fields_and_leaves_the_others) {
+TEST(fixed_point_text, takes_the_common_fields_and_leaves_the_others) {
     const option_setting& s = option_settings[0];
     for (const char* field : {"0", "-4096", "12.5", "-2943.244298", "007", "99999999999.5"})
         EXPECT_NE(text_by_the_digits(field, s), "none") << field;
@@ -295,7 +295,7 @@ void add_line_of(const std::vector<std::string>& fields, std::vector<std::string
     if (trim_spaces(line) == line) lines.push_back(line);
 }
 
-TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) {
+TEST(write_plane, gives_the_rule_on_lines_of_border_and_random_fields) {
     std::vector<std::string> pool = border_fields();
     std::mt19937_64 random(4002);
     for (const option_setting& s : option_settings) {
@@ -309,7 +309,7 @@ TEST(write_plane, gives_the_general_steps_on_lines_of_border_and_random_fields) 
             add_line_of(fields, lines);
         }
         plane_writing planes = write_planes(lines, s);
-        ASSERT_EQ(planes.written, planes.by_the_rule) << s.name;
+        ASSERT_EQ(planes.written, planes.by_rule) << s.name;
     }
 }
 
@@ -338,7 +338,7 @@ TEST(write_plane, takes_a_field_of_another_shape_at_any_place) {
             }
         }
         plane_writing planes = write_planes(lines, s);
-        ASSERT_EQ(planes.written, planes.by_the_rule) << s.name;
+        ASSERT_EQ(planes.written, planes.by_rule) << s.name;
     }
 }
 

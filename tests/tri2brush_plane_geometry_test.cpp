@@ -1,14 +1,14 @@
 // The shape of the planes, judged exactly: flat triangles and the winding of a brush by each of
 // the three ways (64 bits, 128 bits, wide integers) against sums made here in 128 bits; decimals
-// and exponents as written, where doubles would round; the corners read from a plane's text; and
-// the wide integers against 128-bit arithmetic.
-#include "corner_values.hpp"
+// and exponents as written, where doubles would round; the coordinates read from a plane's text;
+// and the wide integers against 128-bit arithmetic.
 #include "digits_value.hpp"
-#include "exact_integer.hpp"
+#include "fixed_point_plane.hpp"
 #include "padded_line.hpp"
-#include "plain_plane.hpp"
 #include "plane_geometry.hpp"
 #include "whole_number_plane.hpp"
+#include "wide_integer.hpp"
+#include "written_coordinates.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct triangle {
     std::int64_t c[9];
 };
 
-// p1 . (p2 x p3) and the edge product's zero test, in 128 bits: the oracle for small corners.
+// p1 . (p2 x p3) and the edge product's zero test, in 128 bits: the oracle for small coordinates.
 __int128 triple_product(const triangle& t) {
     const std::int64_t* c = t.c;
     __int128 x = static_cast<__int128>(c[4]) * c[8] - static_cast<__int128>(c[5]) * c[7];
@@ -42,14 +42,14 @@ int sign(__int128 v) {
     return v > 0 ? 1 : v < 0 ? -1 : 0;
 }
 
-// Random brushes of small corners, many of them flat or summing to 0: each way of adding a plane
-// gives the oracle's flatness and the oracle's sign of the sum. The wide way is reached by
-// writing some corners with eighteen decimals, the same values.
+// Random brushes of small coordinates, many of them flat or summing to 0: each way of adding a
+// plane gives the oracle's flatness and the oracle's sign of the sum. The wide way is reached by
+// writing some coordinates with eighteen decimals, the same values.
 TEST(plane_geometry, every_way_agrees_with_the_oracle) {
     std::mt19937_64 random(20);
     for (int round = 0; round < 3000; ++round) {
         std::int64_t span = round % 3 == 0 ? 3 : round % 3 == 1 ? 9 : (std::int64_t{1} << 29);
-        brush_shape small{}, plain{}, written{};
+        brush_shape in_64{}, in_128{}, written{};
         __int128 sum = 0;
         int planes = 1 + static_cast<int>(random() % 6);
         for (int p = 0; p < planes; ++p) {
@@ -59,20 +59,20 @@ TEST(plane_geometry, every_way_agrees_with_the_oracle) {
             if (random() % 4 == 0) t.c[6] = t.c[0], t.c[7] = t.c[1], t.c[8] = t.c[2];
             sum += triple_product(t);
             bool flat = is_flat(t);
-            EXPECT_EQ(add_small_plane(small, t.c), flat);
-            EXPECT_EQ(add_plane(plain, t.c, 0), flat);
-            written_number corners[9];
+            EXPECT_EQ(add_plane_64(in_64, t.c), flat);
+            EXPECT_EQ(add_plane_128(in_128, t.c, 0), flat);
+            written_number coordinates[9];
             for (int n = 0; n < 9; ++n) {
                 bool wide = span <= 9 && (n + p) % 2 == 0;
-                corners[n] = wide ? written_number{t.c[n] * 1000000000000000000, -18}
-                                  : written_number{t.c[n], 0};
+                coordinates[n] = wide ? written_number{t.c[n] * 1000000000000000000, -18}
+                                      : written_number{t.c[n], 0};
             }
-            EXPECT_EQ(add_written_plane(written, corners), flat);
+            EXPECT_EQ(add_written_plane(written, coordinates), flat);
         }
-        EXPECT_EQ(winding_sign(small), sign(sum));
-        EXPECT_EQ(winding_sign(plain), sign(sum));
+        EXPECT_EQ(winding_sign(in_64), sign(sum));
+        EXPECT_EQ(winding_sign(in_128), sign(sum));
         EXPECT_EQ(winding_sign(written), sign(sum)) << "round " << round;
-        EXPECT_EQ(small.planes, planes);
+        EXPECT_EQ(in_64.planes, planes);
         EXPECT_EQ(written.planes, planes);
     }
 }
@@ -83,12 +83,12 @@ written_number number(const char* text) {
 
 bool flat_of(const char* const (&texts)[9]) {
     brush_shape brush{};
-    written_number corners[9];
-    for (int n = 0; n < 9; ++n) corners[n] = number(texts[n]);
-    return add_written_plane(brush, corners);
+    written_number coordinates[9];
+    for (int n = 0; n < 9; ++n) coordinates[n] = number(texts[n]);
+    return add_written_plane(brush, coordinates);
 }
 
-// The corners as written are decimals: 0.1, 0.2 and 0.3 lie on one line, which doubles do not
+// The coordinates as written are decimals: 0.1, 0.2 and 0.3 lie on one line, which doubles do not
 // find (0.1 + 0.2 is no 0.3 in binary), and a millionth off it does not.
 TEST(plane_geometry, decimals_are_judged_as_written) {
     EXPECT_TRUE(flat_of({"0.1", "0.2", "0.3", "0.2", "0.4", "0.6", "0.3", "0.6", "0.9"}));
@@ -132,9 +132,9 @@ TEST(plane_geometry, units_of_one_brush_meet_exactly) {
     const char* c[9] = {"0.001", "0", "0", "0", "1000", "0", "0", "0", "1"}; // +1
     const char* d[9] = {"0", "0", "1", "0", "1", "0", "0.001", "0", "0"};    // -0.001
     for (const auto* t : {&a, &b, &c, &d}) {
-        written_number corners[9];
-        for (int n = 0; n < 9; ++n) corners[n] = number((*t)[n]);
-        add_written_plane(brush, corners);
+        written_number coordinates[9];
+        for (int n = 0; n < 9; ++n) coordinates[n] = number((*t)[n]);
+        add_written_plane(brush, coordinates);
     }
     EXPECT_EQ(winding_sign(brush), 1); // 1 - 1 + 1 - 0.001
     written_number minus[9];
@@ -144,7 +144,7 @@ TEST(plane_geometry, units_of_one_brush_meet_exactly) {
     EXPECT_EQ(winding_sign(brush), 0);
 }
 
-TEST(corner_values, read_as_the_general_steps_read_them) {
+TEST(written_coordinates, read_as_the_rule_reads_them) {
     std::mt19937_64 random(21);
     const char* odd[] = {"1.0E+012", "-1.5E-007",  "123456789012",
                          "0.000001", "12345678.5", "1.23456789012346E+015",
@@ -172,12 +172,12 @@ TEST(corner_values, read_as_the_general_steps_read_them) {
             text += (n == 0 ? "" : n % 3 == 0 ? " ) ( " : " ") + texts[n];
         }
         text += " ) sky1 0 0 0 1.000000 1.000000\r\n";
-        written_number corners[9];
-        read_plane_corners(text.c_str(), corners);
+        written_number coordinates[9];
+        read_plane_coordinates(text.c_str(), coordinates);
         for (int n = 0; n < 9; ++n) {
             written_number expected = read_written_number(texts[n]);
-            ASSERT_EQ(corners[n].mantissa, expected.mantissa) << texts[n];
-            ASSERT_EQ(corners[n].exponent, expected.exponent) << texts[n];
+            ASSERT_EQ(coordinates[n].mantissa, expected.mantissa) << texts[n];
+            ASSERT_EQ(coordinates[n].exponent, expected.exponent) << texts[n];
         }
     }
 }
@@ -195,9 +195,10 @@ std::string random_field(std::mt19937_64& random) {
     }
 }
 
-// The digits the fast stages leave give the values of the text they write, as read_plane_corners
-// reads it, over their common unit; when they are not usable, the text is read instead.
-TEST(corner_digits, give_the_values_of_the_text_written) {
+// The digits the fast stages leave give the values of the text they write, as
+// read_plane_coordinates reads it, over their common unit; when they are not usable, the text is
+// read instead.
+TEST(coordinate_digits, give_the_values_of_the_text_written) {
     std::mt19937_64 random(23);
     int usable = 0;
     for (int round = 0; round < 30000; ++round) {
@@ -208,45 +209,45 @@ TEST(corner_digits, give_the_values_of_the_text_written) {
         std::string_view padded(storage.data(), line.size());
         bool even = round % 3 == 1, keep = round % 3 == 2;
         std::vector<char> out(1024, '?');
-        corner_digits digits;
+        coordinate_digits digits;
         char* end = whole_number_plane_text(padded, out.data(), even, digits);
-        if (!end) end = plain_plane_text(padded, out.data(), even, keep, digits);
+        if (!end) end = fixed_point_plane_text(padded, out.data(), even, keep, digits);
         if (!end || !digits.usable) continue;
         std::string text(out.data(), end);
         text += " ) sky1";
         std::int64_t values[10];
         int exponent = 0;
-        if (!corner_values_of(digits, values, exponent)) continue;
+        if (!coordinate_values_of(digits, values, exponent)) continue;
         ++usable;
-        written_number corners[9];
-        read_plane_corners(text.c_str(), corners);
+        written_number coordinates[9];
+        read_plane_coordinates(text.c_str(), coordinates);
         for (int n = 0; n < 9; ++n) {
-            std::int64_t expected = corners[n].mantissa;
-            for (int k = exponent; k < corners[n].exponent; ++k) expected *= 10;
-            ASSERT_GE(corners[n].exponent, exponent) << text;
+            std::int64_t expected = coordinates[n].mantissa;
+            for (int k = exponent; k < coordinates[n].exponent; ++k) expected *= 10;
+            ASSERT_GE(coordinates[n].exponent, exponent) << text;
             ASSERT_EQ(values[n], expected) << n << " in " << text << " of " << line;
         }
     }
     EXPECT_GT(usable, 2000);
 }
 
-TEST(exact_integer, agrees_with_128_bits) {
+TEST(wide_integer, agrees_with_128_bits) {
     std::mt19937_64 random(22);
     for (int round = 0; round < 20000; ++round) {
         auto a = static_cast<__int128>(static_cast<std::int64_t>(random()) >> (random() % 64));
         auto b = static_cast<__int128>(static_cast<std::int64_t>(random()) >> (random() % 64));
-        exact_integer x = exact_from(a), y = exact_from(b);
-        EXPECT_EQ(exact_sign(exact_sum(x, y)), sign(a + b));
-        EXPECT_EQ(exact_sign(exact_difference(x, y)), sign(a - b));
-        EXPECT_EQ(exact_sign(exact_product(x, y)), sign(a * b));
+        wide_integer x = wide_from(a), y = wide_from(b);
+        EXPECT_EQ(wide_sign(wide_sum(x, y)), sign(a + b));
+        EXPECT_EQ(wide_sign(wide_difference(x, y)), sign(a - b));
+        EXPECT_EQ(wide_sign(wide_product(x, y)), sign(a * b));
         // a * b - a * b is 0, however it is carried.
-        exact_integer p = exact_product(x, y);
-        EXPECT_EQ(exact_sign(exact_difference(p, exact_from(a * b))), 0);
+        wide_integer p = wide_product(x, y);
+        EXPECT_EQ(wide_sign(wide_difference(p, wide_from(a * b))), 0);
         int k = static_cast<int>(random() % 20);
         __int128 power = 1;
         for (int i = 0; i < k; ++i) power *= 10;
-        EXPECT_EQ(exact_sign(exact_difference(exact_times_power_of_ten(x, k),
-                                              exact_product(x, exact_from(power)))),
+        EXPECT_EQ(wide_sign(wide_difference(wide_times_power_of_ten(x, k),
+                                            wide_product(x, wide_from(power)))),
                   0);
     }
 }

@@ -1,17 +1,17 @@
 // The fields and the plane lines of random lines against the rule (plane_rule.hpp): nth_field
 // gives the fields of the counting steps, write_plane gives the rule's plane line whichever way
-// it makes it, and a line of plain numbers is taken whole by a fast stage.
+// it makes it, and a line of fixed-point numbers is taken whole by a fast stage.
 //
-// PLAIN_PLANE_COUNT sets how many random lines each setting draws for the digits stage (default
-// 3000; ./run test asks for a million, about 45 seconds in the sanitizer build):
-//   PLAIN_PLANE_COUNT=1000000 build/test/tri2brush_plane_walk_test
+// FIXED_POINT_PLANE_COUNT sets how many random lines each setting draws for the fixed-point stage
+// (default 3000; ./run test asks for a million, about 45 seconds in the sanitizer build):
+//   FIXED_POINT_PLANE_COUNT=1000000 build/test/tri2brush_plane_walk_test
 #include "channels.hpp"
 #include "console.hpp"
+#include "fixed_point_plane.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "option_settings.hpp"
 #include "padded_line.hpp"
-#include "plain_plane.hpp"
 #include "plane_rule.hpp"
 #include "plane_writing.hpp"
 #include "program_state.hpp"
@@ -52,7 +52,7 @@ TEST(nth_field, gives_the_fields_of_the_counting_steps) {
     std::mt19937 random(2201);
     for (int i = 0; i < 20000; ++i) {
         std::string line = i % 2 ? random_line(random) : coordinate_line(random);
-        std::vector<std::string> expected = fields_by_the_rule(line, 12);
+        std::vector<std::string> expected = fields_by_rule(line, 12);
         for (int n = 0; n < 12; ++n)
             ASSERT_EQ(nth_field(line, static_cast<std::int16_t>(n)), expected[n])
                 << "field " << n << " of [" << line << "]";
@@ -66,41 +66,42 @@ TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
         for (int i = 0; i < 3000; ++i)
             lines.push_back(trim_spaces(i % 2 ? random_line(random) : coordinate_line(random)));
         plane_writing planes = write_planes(lines, setting);
-        ASSERT_EQ(planes.written, planes.by_the_rule) << setting.name;
+        ASSERT_EQ(planes.written, planes.by_rule) << setting.name;
     }
 }
 
-// The text of the digits stage for the line, in storage that ends with the slack after it, so
+// The text of the fixed-point stage for the line, in storage that ends with the slack after it, so
 // that the address checks of the test build catch a byte read beyond; "none" when it turns the
 // line away.
-std::string plain_plane_of(const std::string& line, const option_setting& s) {
+std::string fixed_point_plane_of(const std::string& line, const option_setting& s) {
     std::vector<char> storage(line.size() + line_slack, ' ');
     std::copy(line.begin(), line.end(), storage.begin());
-    std::vector<char> out(plain_plane_room);
-    char* end = plain_plane_text(std::string_view(storage.data(), line.size()), out.data(),
-                                 s.make_even, s.keep_decimals);
+    std::vector<char> out(fixed_point_plane_room);
+    coordinate_digits digits;
+    char* end = fixed_point_plane_text(std::string_view(storage.data(), line.size()), out.data(),
+                                       s.make_even, s.keep_decimals, digits);
     return end ? std::string(out.data(), end) : "none";
 }
 
-// A line of nine plain fields is taken whole by the digits stage: it must be a triangle line and
-// get the coordinates of the rule; any other line may be turned away. The lines of nine plain
-// numbers must be taken.
-TEST(plain_plane_text, gives_the_coordinates_of_the_rule_or_none) {
+// A line of nine fixed-point fields is taken whole by the fixed-point stage: it must be a triangle
+// line and get the coordinates of the rule; any other line may be turned away. The lines of nine
+// fixed-point numbers must be taken.
+TEST(fixed_point_plane_text, gives_the_coordinates_of_the_rule_or_none) {
     std::mt19937 random(2203);
-    long count = count_from("PLAIN_PLANE_COUNT", 3000);
+    long count = count_from("FIXED_POINT_PLANE_COUNT", 3000);
     for (const option_setting& setting : option_settings) {
         for (long i = 0; i < count; ++i) {
-            bool plain = i % 2 == 0;
-            std::string line = trim_spaces(plain ? coordinate_line(random) : random_line(random));
+            bool fixed_point = i % 2 == 0;
+            std::string line =
+                trim_spaces(fixed_point ? coordinate_line(random) : random_line(random));
             if (i % 7 == 0) line = "Floor " + line;
-            std::string text = plain_plane_of(line, setting);
-            if (plain && i % 7 != 0) {
+            std::string text = fixed_point_plane_of(line, setting);
+            if (fixed_point && i % 7 != 0) {
                 EXPECT_NE(text, "none") << "[" << line << "], " << setting.name;
             }
             if (text != "none") {
                 EXPECT_EQ(classify_line(line), raw_line_kind::triangle) << "[" << line << "]";
-                EXPECT_EQ(text,
-                          coordinates_by_the_rule(line, setting.make_even, setting.keep_decimals))
+                EXPECT_EQ(text, coordinates_by_rule(line, setting.make_even, setting.keep_decimals))
                     << "[" << line << "], " << setting.name;
             }
             if (testing::Test::HasFailure()) return;

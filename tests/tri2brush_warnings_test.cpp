@@ -29,7 +29,7 @@ const std::vector<std::string> clockwise_cube = {
 std::vector<std::string> counter_clockwise_cube() {
     std::vector<std::string> cube;
     for (const std::string& line : clockwise_cube) {
-        std::vector<std::string> f = fields_by_the_rule(line, 9);
+        std::vector<std::string> f = fields_by_rule(line, 9);
         cube.push_back(f[0] + " " + f[1] + " " + f[2] + " " + f[6] + " " + f[7] + " " + f[8] + " " +
                        f[3] + " " + f[4] + " " + f[5]);
     }
@@ -50,7 +50,7 @@ run_result convert(const temp_dir& dir, const std::string& raw, const std::strin
 // The MAP file of RAW lines whose name lines have no triangle after them, options N and N: the
 // comments as they are, the name lines as their name comments, the plane line of each triangle
 // line by the rule, in one brush of the empty name that the first triangle opens.
-std::string map_by_the_rule(const std::vector<std::string>& lines) {
+std::string map_by_rule(const std::vector<std::string>& lines) {
     std::string map = header;
     bool opened = false;
     for (const std::string& line : lines) {
@@ -61,7 +61,7 @@ std::string map_by_the_rule(const std::vector<std::string>& lines) {
         }
         if (!opened) map += "{\r\n// Brush name -- '' //\r\n";
         opened = true;
-        map += plane_by_the_rule(line, false, false);
+        map += plane_by_rule(line, false, false);
     }
     return map + (opened ? "}\r\n" : "") + "}\r\n";
 }
@@ -72,7 +72,7 @@ TEST(winding, a_clockwise_cube_is_clean_and_a_counter_clockwise_one_is_told) {
         run_result run = convert(dir, raw_lines(clockwise_cube), answers);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.errors, "") << answers;
-        EXPECT_EQ(read_file(dir.file("ROOM.MAP")), map_by_the_rule(clockwise_cube));
+        EXPECT_EQ(read_file(dir.file("ROOM.MAP")), map_by_rule(clockwise_cube));
 
         temp_dir other;
         run = convert(other, "Cube\r\n" + raw_lines(counter_clockwise_cube()), answers);
@@ -174,8 +174,7 @@ TEST(warnings, each_kind_has_its_line_and_the_map_file_stays_the_rule_s) {
             }
             if (collected.size() % 261 == 0) read.push_back("");
         }
-        EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))),
-                  visible_bytes(map_by_the_rule(read)))
+        EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))), visible_bytes(map_by_rule(read)))
             << row.what;
     }
 }

@@ -52,8 +52,9 @@ std::string whole_number_plane_of(const std::string& line, bool make_even) {
     std::vector<char> storage(line.size() + line_slack, ' ');
     std::copy(line.begin(), line.end(), storage.begin());
     std::vector<char> out(whole_number_plane_room);
+    coordinate_digits digits;
     char* end = whole_number_plane_text(std::string_view(storage.data(), line.size()), out.data(),
-                                        make_even);
+                                        make_even, digits);
     return end ? std::string(out.data(), end) : "none";
 }
 
@@ -63,7 +64,7 @@ void expect_stage_lines(const std::vector<std::string>& lines, const option_sett
     for (const std::string& line : lines) {
         std::string text = whole_number_plane_of(line, s.make_even);
         bool taken = text != "none";
-        std::vector<std::string> fields = fields_by_the_rule(line, 9);
+        std::vector<std::string> fields = fields_by_rule(line, 9);
         if (taken) {
             EXPECT_EQ(text, coordinates_of_fields(fields, s.make_even, s.keep_decimals))
                 << "[" << line << "], " << s.name;
@@ -79,7 +80,7 @@ void expect_stage_lines(const std::vector<std::string>& lines, const option_sett
 // behind.
 void expect_written_lines(const std::vector<std::string>& lines, const option_setting& s) {
     plane_writing planes = write_planes(lines, s);
-    EXPECT_EQ(planes.written, planes.by_the_rule) << s.name;
+    EXPECT_EQ(planes.written, planes.by_rule) << s.name;
 }
 
 // A field near the shape taken: a sign now and then, 1 to 8 digits, leading zeros, "-0" and
@@ -122,7 +123,7 @@ std::vector<std::string> random_lines(long count, std::mt19937_64& random) {
     return lines;
 }
 
-TEST(whole_number_plane, gives_the_general_steps_on_random_lines) {
+TEST(whole_number_plane, gives_the_rule_on_random_lines) {
     std::mt19937_64 random(5001);
     for (const option_setting& s : option_settings)
         expect_stage_lines(random_lines(random_count(), random), s);
@@ -139,7 +140,7 @@ TEST(whole_number_plane, the_writer_gives_the_rule_on_random_lines) {
 
 // The borders of the shape: digit counts 1 to 7, zeros, -0 and -1 (made even), signs alone,
 // fields of the line's end, too few and too many fields, two spaces, tabs, other numbers.
-TEST(whole_number_plane, gives_the_general_steps_on_the_borders) {
+TEST(whole_number_plane, gives_the_rule_on_the_borders) {
     const std::vector<std::string> lines = {
         "0 0 0 0 0 0 0 0 0",
         "1 2 3 4 5 6 7 8 9",

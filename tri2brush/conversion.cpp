@@ -43,9 +43,9 @@ run_end run_conversion() {
         // stays valid while only the output channel is written.
         std::string_view line = trim_spaces_view(read_line_view(input_channel));
         if (read_marks(input_channel) != 0) look_at_read_marks(line);
-        // Most lines are triangle lines that the writer knows at once, before they are
+        // Most lines are triangle lines that the writer's fast path takes before they are
         // classified: that saves the scan of their first number.
-        if (write_plane_at_once(line)) continue;
+        if (write_plane_fast(line)) continue;
         switch (classify_line(line)) {
         case raw_line_kind::triangle: write_plane(line); break;
         case raw_line_kind::comment: write_comment(line); break;

@@ -1,4 +1,4 @@
-// Every plain field's coordinate text by the rules argued in the header, the rare shapes
+// Any fixed-point field's coordinate text by the digit rules argued in the header, the rare shapes
 // included: leading zeros, long runs of digits, ties, carries, and the digits kept as read.
 #include "coordinate_text.hpp"
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr int most_digits = 15;
 constexpr int most_whole_digits = 12; // below 10^12 a whole number is written as its digits
-constexpr int most_leading_zeros = 5; // 0.000001 is the smallest value in the plain form
+constexpr int most_leading_zeros = 5; // 0.000001 is the smallest value in the fixed-point form
 
 // Past the digits that begin at p; the space after the line stops them at the latest.
 const char* past_digits(const char* p) {
@@ -49,8 +49,8 @@ int add_one_past_nines(char* digits, int count) {
     return count + 1;
 }
 
-coordinate_piece plain_coordinate_text_in_full(const char* field, char* out, bool make_even,
-                                               bool keep_decimals) {
+coordinate_piece any_fixed_point_text(const char* field, char* out, bool make_even,
+                                      bool keep_decimals) {
     const char* p = field;
     bool negative = *p == '-';
     p += negative;

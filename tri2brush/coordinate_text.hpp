@@ -1,7 +1,7 @@
-// The text of a coordinate made straight from the digits of its field, for the plain decimal
-// fields that nearly every RAW file holds. It is the text that real_text gives for the
-// coordinate of the field under the two options, with no double made on the way. The functions
-// read the field and write at out, nothing else.
+// The text of a coordinate made straight from the digits of its field, for the fixed-point fields
+// (digits and a point, no exponent) that nearly every RAW file holds. It is the text that real_text
+// gives for the coordinate of the field under the two options, with no double made on the way. The
+// functions read the field and write at out, nothing else.
 #pragma once
 
 #include "digit_rounding.hpp"
@@ -15,60 +15,67 @@
 // for the plane's shape the digits of its value, right-aligned (digits_value.hpp), when it has
 // at most eight before its point and eight after it.
 struct coordinate_piece {
-    char* text_end;        // null when the field is not plain; the bytes at out mean nothing then
-    const char* field_end; // for a plain field the space after it, or the end of the line
+    char* text_end;        // null when the field is not fixed-point; the bytes at out mean nothing
+    const char* field_end; // for a fixed-point field the space after it, or the end of the line
     std::uint64_t digits = 0;   // the whole digits
     std::uint64_t fraction = 0; // the fraction digits, fraction_count of them
     int fraction_count = 0;
     bool usable = false; // the digits hold the value, its sign aside
 };
 
-// The count digits at p, 0 to 8, right-aligned as corner_digits holds them.
+// The count digits at p, 0 to 8, right-aligned as coordinate_digits holds them.
 inline std::uint64_t written_digits(const char* p, int count) {
     return count == 0 ? 0 : eight_bytes_at(p) << ((64 - 8 * count) & 63);
 }
 
-// The field that begins at field, no further than the line's end, is plain when it is an
+// The field that begins at field, no further than the line's end, is fixed-point when it is an
 // optional "-", one or more digits, optionally a point and more digits, 15 digits at most, and
-// then ends; and when its coordinate has at most 12 digits before the point. For a plain field
-// plain_coordinate_text writes real_text of the field's coordinate at out, under the options
+// then ends; and when its coordinate has at most 12 digits before the point. For a fixed-point
+// field fixed_point_text writes real_text of the field's coordinate at out, under the options
 // make_even and keep_decimals, using at most the 32 bytes there. The line lies in storage with
 // line_slack spaces after it (padded_line.hpp).
-inline coordinate_piece plain_coordinate_text(const char* field, char* out, bool make_even,
-                                              bool keep_decimals);
-// The same for every plain field, by the rules below alone; plain_coordinate_text hands it the
-// fields that its few steps for the most common ones do not settle.
-coordinate_piece plain_coordinate_text_in_full(const char* field, char* out, bool make_even,
-                                               bool keep_decimals);
+inline coordinate_piece fixed_point_text(const char* field, char* out, bool make_even,
+                                         bool keep_decimals);
+// The same for any fixed-point field, by the digit rules below alone; fixed_point_text hands it
+// the fields that short_rounded_text, its few steps for the most common ones, does not settle.
+coordinate_piece any_fixed_point_text(const char* field, char* out, bool make_even,
+                                      bool keep_decimals);
 // Adds 1 to the count digits at digits: the nines at the end become zeros and the digit before
 // them goes up by one; all nines give a 1 and one zero more. Gives the new count.
 int add_one_past_nines(char* digits, int count);
 
-// Why the digits give exactly what the general steps give. A plain field is an optional "-",
+// Why the digits give exactly what the rule gives. A fixed-point field is an optional "-",
 // W >= 1 whole digits, optionally "." and F >= 0 fraction digits, W + F <= 15, and nothing more.
 // - The scan reads it whole: the mantissa m is the integer of all W + F digits, below 10^15 and
 //   so below the mantissa limit 2^60 (no digit is turned away), and E = -F.
 // - text_value: +0 when m = 0; else x = m * 10^-F rounded to the nearest double (m < 2^53 and
-//   E from -22 to 0 is the case in which the value shortcut is exact), negated for "-".
+//   E from -22 to 0 is the case in which the value's fast path is exact), negated for "-".
 // - round_whole(x), options N,N: rounds_up (digit_rounding.hpp) on the digits; a result of 0 is
 //   written "0" either way.
 // - make_even: made_even (digit_rounding.hpp) on the whole digits.
-// - real_text of a whole number a: "0" for 0 (also -0); below 10^12 the plain form of its own
-//   digits, "-" first when negative (the whole-number digits shortcut). At or above 10^12 it is
-//   the exponent form, which is left to the general steps.
+// - real_text of a whole number a: "0" for 0 (also -0); below 10^12 the fixed-point form of its
+//   own digits, "-" first when negative (the fast path of whole-number digits). At or above 10^12
+//   it is the exponent form, which is left to the rule.
 // - keep_decimals: real_text(x) for m < 10^15 and E from -22 to 0 is the layout of the text's
-//   own significant digits with the point D = (digits of m) + E (append_value_text). With the
-//   leading zeros of the whole part and the trailing zeros of the fraction dropped, that layout
-//   is the whole digits (or "0" when none are left), then "." and the fraction digits when any
-//   are left, as long as it is the plain form: D <= 12, that is at most 12 whole digits, and
-//   D >= -5, that is at most 5 zeros after the point before the first digit of a value below 1.
+//   own significant digits with the point D = (digits of m) + E. The value q = m * 10^E has at
+//   most 15 significant digits, so R0 = q / 10^(D-1), scaled into [1, 10), is a multiple of
+//   10^-14. x lies within 2^-53 of q relatively; real_text's rule then scales x with one rounding
+//   to 53 bits (and, below 0.001, multiplications by ten that lose less than 2^-63 each), so its
+//   R lies within 10 * 2.3 * 10^-16 of R0. As for whole numbers (whole_digits in the runtime),
+//   the rounding on the 16th digit then gives back the digits of R0 and its point; where R0 is
+//   1 and R falls below it, or R0 is near 10, the carry out of the first digit moves the point to
+//   the same place. With the leading zeros of the whole part and the trailing zeros of the
+//   fraction dropped, that layout is the whole digits (or "0" when none are left), then "." and
+//   the fraction digits when any are left, as long as it is the fixed-point form: D <= 12, that
+//   is at most 12 whole digits, and D >= -5, that is at most 5 zeros after the point before the
+//   first digit of a value below 1.
 
 // The fields of most RAW files, rounded to whole numbers (keep_decimals not set) and made even
 // when make_even is set: no leading zero, at most 11 digits before the point, and the digits,
 // the point and the space after them within the sixteen bytes from the first digit (so at most
 // 14 digits); a carry past the last whole digit included. The sixteen bytes are looked at once:
 // the first byte that is no digit ends the whole digits, the second the fraction. For such a
-// field short_rounded_text writes what plain_coordinate_text writes, using at most 17 bytes at
+// field short_rounded_text writes what fixed_point_text writes, using at most 17 bytes at
 // out and reading no more than the sixteen bytes from the first digit and the eight from the
 // field's end on; for any other its text_end is null.
 inline coordinate_piece short_rounded_text(const char* field, char* out, bool make_even) {
@@ -115,12 +122,12 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
     return {digits + whole_count, end, written_digits(digits, whole_count), 0, 0, whole_count <= 8};
 }
 
-// The short steps above where they apply, else every plain field by the full rules.
-inline coordinate_piece plain_coordinate_text(const char* field, char* out, bool make_even,
-                                              bool keep_decimals) {
+// The short steps above where they apply, else any fixed-point field by the digit rules.
+inline coordinate_piece fixed_point_text(const char* field, char* out, bool make_even,
+                                         bool keep_decimals) {
     if (!keep_decimals) {
         coordinate_piece piece = short_rounded_text(field, out, make_even);
         if (piece.text_end) return piece;
     }
-    return plain_coordinate_text_in_full(field, out, make_even, keep_decimals);
+    return any_fixed_point_text(field, out, make_even, keep_decimals);
 }

@@ -9,7 +9,7 @@ namespace {
 
 // The next answer upper-cased and trimmed, reduced to its first character: "Y" means yes.
 bool answered_yes() {
-    current_line = left_text(trim_spaces(upper_case(input_answer())), 1);
+    std::string current_line = left_text(trim_spaces(upper_case(input_answer())), 1);
     return current_line == "Y";
 }
 

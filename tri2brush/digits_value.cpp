@@ -9,14 +9,13 @@
 // which is -v for a mask of all ones and v for 0.
 #include "digits_value.hpp"
 
+#include "plane_geometry.hpp"
+#include "powers_of_ten.hpp"
+#include "simd.hpp"
+
 #include <algorithm>
 
 namespace {
-
-constexpr std::int64_t powers_of_ten[] = {1,      10,      100,      1000,     10000,
-                                          100000, 1000000, 10000000, 100000000};
-// The corners the 128-bit plane takes (plane_geometry.hpp).
-constexpr std::int64_t limit_128 = std::int64_t{1} << 40;
 
 // The unsigned values of ten words, the masks applied when signs is given.
 void values_of_words(const std::uint64_t* words, const std::int64_t* signs, std::int64_t* out) {
@@ -55,7 +54,8 @@ void values_of_words(const std::uint64_t* words, const std::int64_t* signs, std:
 
 } // namespace
 
-bool corner_values_of(const corner_digits& digits, std::int64_t (&values)[10], int& exponent) {
+bool coordinate_values_of(const coordinate_digits& digits, std::int64_t (&values)[10],
+                          int& exponent) {
     if (!digits.decimals) {
         values_of_words(digits.words, digits.signs, values);
         exponent = 0;
@@ -71,7 +71,7 @@ bool corner_values_of(const corner_digits& digits, std::int64_t (&values)[10], i
         // whole * 10^F + fraction * 10^(F - its count), over 10^-F: below 10^16 and 2^63.
         int f = digits.fraction_counts[n];
         std::int64_t v = whole[n] * powers_of_ten[finest] + fraction[n] * powers_of_ten[finest - f];
-        fits &= v < limit_128;
+        fits &= v < plane_128_limit;
         values[n] = (v ^ digits.signs[n]) - digits.signs[n];
     }
     exponent = -finest;

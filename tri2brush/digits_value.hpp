@@ -1,4 +1,4 @@
-// The value of a run of decimal digits, for the corners of the planes tri2brush writes: eight
+// The value of a run of decimal digits, for the coordinates of the planes tri2brush writes: eight
 // digits are combined at once in 64-bit arithmetic, no byte looked at alone.
 #pragma once
 
@@ -27,7 +27,7 @@ inline std::uint64_t value_of_digits(std::uint64_t digits, int count) {
 // the highest byte, zero bytes or a "-" before them; its fraction digits alike, with their
 // count; and a mask of all ones for a negative coordinate. Usable when every coordinate has at
 // most eight digits before its point and at most eight after it.
-struct corner_digits {
+struct coordinate_digits {
     std::uint64_t words[10];     // the whole digits; the tenth, 0, pads the last pair
     std::uint64_t fractions[10]; // the fraction digits, when decimals is set
     std::int64_t signs[10];
@@ -39,4 +39,5 @@ struct corner_digits {
 // The values of the nine coordinates over a common 10^-F: F is the most fraction digits among
 // them, 0 for whole numbers, and the values are below 10^8 for whole numbers. False when one
 // would reach 2^40 over that unit; the values mean nothing then.
-bool corner_values_of(const corner_digits& digits, std::int64_t (&values)[10], int& exponent);
+bool coordinate_values_of(const coordinate_digits& digits, std::int64_t (&values)[10],
+                          int& exponent);

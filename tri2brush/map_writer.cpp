@@ -2,17 +2,17 @@
 
 #include "channels.hpp"
 #include "console.hpp"
-#include "corner_values.hpp"
 #include "digit_runs.hpp"
 #include "digits_value.hpp"
+#include "fixed_point_plane.hpp"
 #include "number_text.hpp"
 #include "padded_line.hpp"
-#include "plain_plane.hpp"
 #include "plane_geometry.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "troubles.hpp"
 #include "whole_number_plane.hpp"
+#include "written_coordinates.hpp"
 
 #include <algorithm>
 #include <array>
@@ -36,11 +36,11 @@ void count_plane(bool flat) {
     if (flat) note_trouble(trouble::flat_triangle, line_number(input_channel));
 }
 
-// The plane line by the rule, the road of a triangle line: each coordinate from its own field
-// and its text printed on its own, so that a number too large for a real stops the program in
-// coordinate() with the line cut after the coordinates before it.
-void write_plane_by_the_rule(std::string_view line) {
-    written_number corners[9];
+// The plane line by the rule: each coordinate from its own field and its text printed on its
+// own, so that a number too large for a real stops the program in coordinate() with the line cut
+// after the coordinates before it.
+void write_plane_by_rule(std::string_view line) {
+    written_number coordinates[9];
     for (int corner = 0; corner < 3; ++corner) {
         print_text(map_file, "( ");
         for (int axis = 0; axis < 3; ++axis) {
@@ -48,27 +48,27 @@ void write_plane_by_the_rule(std::string_view line) {
             auto n = static_cast<std::int16_t>(3 * corner + axis);
             std::string text = real_text(coordinate(line, n));
             print_text(map_file, text);
-            corners[n] = read_written_number(text);
+            coordinates[n] = read_written_number(text);
         }
         print_text(map_file, " ) ");
     }
     print_line(map_file, texture_text);
-    count_plane(add_written_plane(open_brush, corners));
+    count_plane(add_written_plane(open_brush, coordinates));
 }
 
-// Adds a plane a fast stage made at text to the open brush; true when it is flat. Corners of at
-// most eight digits before their point and after it come from the digits the stage left, whole
-// numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit; other corners are read
-// from the text.
-bool add_fast_plane(const char* text, const corner_digits& digits) {
+// Adds a plane a fast stage made at text to the open brush; true when it is flat. Coordinates of
+// at most eight digits before their point and after it come from the digits the stage left,
+// whole numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit; other coordinates
+// are read from the text.
+bool add_fast_plane(const char* text, const coordinate_digits& digits) {
     std::int64_t values[10];
     int exponent = 0;
-    if (digits.usable && corner_values_of(digits, values, exponent))
-        return exponent == 0 ? add_small_plane(open_brush, values)
-                             : add_plane(open_brush, values, exponent);
-    written_number corners[9];
-    read_plane_corners(text + 2, corners); // after "( "
-    return add_written_plane(open_brush, corners);
+    if (digits.usable && coordinate_values_of(digits, values, exponent))
+        return exponent == 0 ? add_plane_64(open_brush, values)
+                             : add_plane_128(open_brush, values, exponent);
+    written_number coordinates[9];
+    read_plane_coordinates(text + 2, coordinates); // after "( "
+    return add_written_plane(open_brush, coordinates);
 }
 
 // The shape of the open brush is judged, and it is closed.
@@ -120,7 +120,7 @@ constexpr std::array<char, 40> plane_end = [] {
 }();
 static_assert(plane_end_size <= plane_end.size());
 // The plane line of a fast stage: "( ", the coordinates, the end.
-static_assert(2 + std::max(whole_number_plane_room, plain_plane_room) + plane_end.size() <=
+static_assert(2 + std::max(whole_number_plane_room, fixed_point_plane_room) + plane_end.size() <=
               output_room_size);
 
 // The line as the fast stages read it, with line_slack spaces after it, put eight at a time.
@@ -130,7 +130,7 @@ static_assert(line_slack % 8 == 0);
 // The plane line of a line that a fast stage takes whole, made at out, and the digits of its
 // coordinates; gives its end, or null when no stage takes the line (the bytes at out and the
 // digits mean nothing then). Longer lines than the channel gives are left to the rule.
-char* fast_plane_text(std::string_view line, char* out, corner_digits& digits) {
+char* fast_plane_text(std::string_view line, char* out, coordinate_digits& digits) {
     if (line.size() > longest_line) return nullptr;
     std::memcpy(padded_line, line.data(), line.size());
     // Eight spaces at a time: the compiler may turn a memset into a string instruction that is
@@ -141,7 +141,7 @@ char* fast_plane_text(std::string_view line, char* out, corner_digits& digits) {
     std::memcpy(out, "( ", 2);
     std::string_view padded(padded_line, line.size());
     char* end = whole_number_plane_text(padded, out + 2, make_even, digits);
-    if (!end) end = plain_plane_text(padded, out + 2, make_even, keep_decimals, digits);
+    if (!end) end = fixed_point_plane_text(padded, out + 2, make_even, keep_decimals, digits);
     if (!end) return nullptr;
     std::memcpy(end, plane_end.data(), 16);
     std::memcpy(end + 16, plane_end.data() + 16, 16);
@@ -158,24 +158,24 @@ void write_header() {
 }
 
 void write_plane(std::string_view line) {
-    if (write_plane_at_once(line)) return;
+    if (write_plane_fast(line)) return;
     if (!brush_open) open_brush_for_a_plane();
     std::optional<trouble> fields = field_trouble(line);
     if (fields) note_trouble(*fields, line_number(input_channel));
-    write_plane_by_the_rule(line);
+    write_plane_by_rule(line);
 }
 
-bool write_plane_at_once(std::string_view line) {
+bool write_plane_fast(std::string_view line) {
     // A fast stage makes its bytes where the channel's next bytes go, and they count only when
     // output_taken counts them: a line that no stage takes has nothing to undo.
     char* room = output_room(output_channel);
-    corner_digits digits;
+    coordinate_digits digits;
     char* end = fast_plane_text(line, room, digits);
     if (!end) return false;
     if (!brush_open) [[unlikely]] {
         // A brush's first plane: the brush opens, and the line is made again after it.
         open_brush_for_a_plane();
-        return write_plane_at_once(line);
+        return write_plane_fast(line);
     }
     bool flat = add_fast_plane(room, digits);
     output_taken(output_channel, static_cast<std::size_t>(end - room));

@@ -16,10 +16,10 @@ void write_header();
 // The plane line of a trimmed triangle line: three corners and the fixed texture text; a
 // brush opens first when none is.
 void write_plane(std::string_view line);
-// The same for a trimmed line that the writer knows at once to be a triangle line, one whose
-// fields it can write from their own digits: they begin with a number. Gives false, having
-// written nothing, for any other line.
-bool write_plane_at_once(std::string_view line);
+// The fast path of write_plane, for a trimmed line that a fast stage takes whole: one whose
+// fields it can write from their own digits, which makes it a triangle line, as they begin with
+// a number. Gives false, having written nothing, for any other line.
+bool write_plane_fast(std::string_view line);
 // The trimmed line behind "// ".
 void write_comment(std::string_view line);
 // Ends the group before: closes the open brush, or leaves a waiting one's comments. Then a

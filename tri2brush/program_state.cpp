@@ -7,7 +7,6 @@ std::string input_path;
 std::string output_name;
 bool make_even = false;
 bool keep_decimals = false;
-std::string current_line;
 bool brush_open = false;
 bool brush_waiting = false;
 std::int64_t brush_line = 0;

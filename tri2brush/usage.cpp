@@ -1,6 +1,6 @@
 #include "usage.hpp"
 
-// Plain ASCII with LF line ends, as the help of any Unix tool, in 80 columns.
+// ASCII only, with LF line ends, as the help of any Unix tool, in 80 columns.
 const char usage_text[] =
     R"(Usage: tri2brush [--] [ANSWER]...
        tri2brush --help | --version

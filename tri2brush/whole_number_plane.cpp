@@ -71,13 +71,8 @@ struct field_copy {
 
 } // namespace
 
-char* whole_number_plane_text(std::string_view line, char* out, bool make_even) {
-    corner_digits digits;
-    return whole_number_plane_text(line, out, make_even, digits);
-}
-
 char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
-                              corner_digits& digits) {
+                              coordinate_digits& digits) {
     if (line.size() < 17) return nullptr; // nine fields and eight spaces
     // The first field is judged alone: a line of decimals is turned away there, before the rest
     // is looked at.

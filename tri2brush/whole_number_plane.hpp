@@ -14,12 +14,10 @@ inline constexpr std::size_t whole_number_plane_room = 9 * 8 + 2 * 4;
 // The nine coordinates of the line, which line_slack spaces follow (padded_line.hpp), when its
 // first nine fields are whole numbers written as real_text writes them: an optional "-" and
 // digits, 7 bytes at most, "0" alone or without a leading zero, and no "-0". Writes at out their
-// texts laid out as plain_plane_text lays them out, made even when make_even is set (keeping
-// decimals changes nothing for a whole number), and gives the end. Gives null for every other
-// line; the bytes at out mean nothing then. A line it takes begins with a number: it is a
-// triangle line.
-char* whole_number_plane_text(std::string_view line, char* out, bool make_even);
-// The same, and for a line it takes the digits of the nine coordinates written, for their
-// values; for another line they mean nothing.
+// texts laid out as fixed_point_plane_text lays them out, made even when make_even is set
+// (keeping decimals changes nothing for a whole number), and gives the end; and leaves in digits
+// the digits of the nine coordinates written, for their values. Gives null for every other line;
+// the bytes at out and the digits mean nothing then. A line it takes begins with a number: it is
+// a triangle line.
 char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
-                              corner_digits& digits);
+                              coordinate_digits& digits);

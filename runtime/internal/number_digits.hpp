@@ -1,9 +1,10 @@
-// The decimal digits that real_text lays out, as the general steps and the shortcuts give them,
-// and their layout.
+// The decimal digits that real_text lays out, as the rule and the fast paths give them, and their
+// layout.
 #pragma once
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -28,13 +29,10 @@ struct decimal_digits {
     int point;
 };
 
-// The digits that the general steps give for a non-zero, finite magnitude, where plain integer
-// and double arithmetic provably reproduce them: a whole magnitude below 10^15, or a magnitude
-// from 2^-10 to below 2^63 that the steps scale with at most three multiplications by ten.
-std::optional<decimal_digits> shortcut_digits(double magnitude);
-// The digits that real_text gives for the value of a decimal m * 10^E (m not zero) read from a
-// text, where they are the digits of the text itself: m below 10^15 and E from -22 to 0.
-std::optional<decimal_digits> decimal_text_digits(std::uint64_t mantissa, int exponent);
+// The digits that the rule gives for a non-zero, finite magnitude, where integer and double
+// arithmetic provably reproduce them: a whole magnitude below 10^15, or a magnitude from 2^-10 to
+// below 2^63 that the rule scales with at most three multiplications by ten.
+std::optional<decimal_digits> real_text_digits_fast(double magnitude);
 
 // 10^0 to 10^19, every power of ten below 2^64.
 inline constexpr std::uint64_t powers_of_ten[] = {1,
@@ -87,7 +85,7 @@ struct short_whole {
 };
 
 // The digits of a whole magnitude from 1 to below 10^8, most coordinates: its text is these
-// digits, the plain form of the digits shortcut_digits gives for it.
+// digits, the fixed-point form of the digits real_text_digits_fast gives for it.
 inline std::optional<short_whole> short_whole_digits(double magnitude) {
     if (!(magnitude < 1e8)) return std::nullopt;
     auto whole = static_cast<std::uint32_t>(magnitude);
@@ -122,8 +120,8 @@ inline void put_zeros(real_text_bytes& text, int count) {
     text.length += count;
 }
 
-// The text of the digits as real_text writes it: plain from 10^-6 up to below 10^12, else one
-// digit, a point and a signed three-digit exponent.
+// The text of the digits as real_text writes it: the fixed-point form from 10^-6 up to below
+// 10^12, else the exponent form, one digit, a point and a signed three-digit exponent.
 inline real_text_bytes lay_out_digits(bool negative, const decimal_digits& d) {
     real_text_bytes text{{}, 0};
     if (negative) put_char(text, '-');
@@ -157,6 +155,20 @@ inline real_text_bytes lay_out_digits(bool negative, const decimal_digits& d) {
     return text;
 }
 
-// real_text of a whole value below 10^15, or of a value from 2^-10 to below 2^63, by the
-// shortcuts alone; nothing for the others.
-std::optional<std::string> real_text_shortcut(double v);
+// The text of a value that has no digits to lay out: "0" for either zero, "NAN", "INF" or
+// "-INF"; nothing for a finite, non-zero value.
+inline std::optional<real_text_bytes> special_real_text(double v) {
+    const char* text = v == 0          ? "0"
+                       : std::isnan(v) ? "NAN"
+                       : std::isinf(v) ? (v < 0 ? "-INF" : "INF")
+                                       : nullptr;
+    if (!text) return std::nullopt;
+    real_text_bytes bytes{{}, 0};
+    while (*text) put_char(bytes, *text++);
+    return bytes;
+}
+
+// real_text of a whole value below 10^15, or of a value from 2^-10 to below 2^63, by the fast
+// paths alone; nothing for the others. No program calls it: the tests compare it with the rule
+// (real_text_by_rule, number_rule.hpp).
+std::optional<std::string> real_text_fast(double v);

@@ -1,6 +1,6 @@
 // The wide_real arithmetic under the number conversions: ten times a value, truncated; a quotient
-// rounded to 53 bits; the rounding to a double; and the bits of a double that it and the digit
-// shortcuts take apart.
+// rounded to 53 bits; the rounding to a double; and the bits of a double that it and the fast
+// paths of the digits take apart.
 #pragma once
 
 #include <cstdint>

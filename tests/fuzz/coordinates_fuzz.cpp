@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // far from that, so longer ones (only a direct call makes them) meet the plain model alone.
     bool countable = line.size() <= longest_line;
     std::vector<std::string> counted =
-        countable ? fields_by_the_rule(std::string(line), 12) : std::vector<std::string>();
+        countable ? fields_by_rule(std::string(line), 12) : std::vector<std::string>();
     for (std::int16_t n = 0; n < 12; ++n) {
         std::string field(nth_field(line, n));
         FUZZ_CHECK(field == model_field(line, n));

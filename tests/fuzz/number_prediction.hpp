@@ -1,7 +1,7 @@
 // Telling, before text_value is called, whether it will stop with error 2 or give a zero.
 #pragma once
 
-#include "number_text.hpp"
+#include "number_scan.hpp"
 
 #include <string_view>
 

@@ -6,6 +6,7 @@
 // double; and where correct rounding is promised, the value is the C library's.
 #include "fuzz_stop.hpp"
 #include "number_prediction.hpp"
+#include "number_scan.hpp"
 #include "number_text.hpp"
 
 #include <bit>

@@ -16,7 +16,7 @@
 // The bytes of the MAP file and the plane lines the rule gives for the same lines.
 struct plane_writing {
     std::string written;
-    std::string by_the_rule;
+    std::string by_rule;
 };
 
 // Writes each triangle line among lines with write_plane under the options of s (the other
@@ -31,7 +31,7 @@ inline plane_writing write_planes(const std::vector<std::string>& lines, const o
     for (const std::string& line : lines) {
         if (numeric_length(line) == 0) continue;
         write_plane(line);
-        result.by_the_rule += plane_by_the_rule(line, s.make_even, s.keep_decimals);
+        result.by_rule += plane_by_rule(line, s.make_even, s.keep_decimals);
     }
     close_all();
     reset_program_state();

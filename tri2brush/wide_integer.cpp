@@ -1,25 +1,25 @@
 // Schoolbook arithmetic on sign and magnitude, 32-bit limbs carried in 64 bits.
-#include "exact_integer.hpp"
+#include "wide_integer.hpp"
 
 #include <algorithm>
 
 namespace {
 
-exact_integer zero() {
-    exact_integer z;
+wide_integer zero() {
+    wide_integer z;
     z.used = 0;
     z.negative = false;
     return z;
 }
 
 // Drops the zero limbs at the top; zero has no sign.
-void trim(exact_integer& a) {
+void trim(wide_integer& a) {
     while (a.used > 0 && a.limbs[a.used - 1] == 0) --a.used;
     if (a.used == 0) a.negative = false;
 }
 
 // -1, 0 or 1 as |a| is below, equal to or above |b|.
-int compare_magnitudes(const exact_integer& a, const exact_integer& b) {
+int compare_magnitudes(const wide_integer& a, const wide_integer& b) {
     if (a.used != b.used) return a.used < b.used ? -1 : 1;
     for (int i = a.used - 1; i >= 0; --i)
         if (a.limbs[i] != b.limbs[i]) return a.limbs[i] < b.limbs[i] ? -1 : 1;
@@ -27,8 +27,8 @@ int compare_magnitudes(const exact_integer& a, const exact_integer& b) {
 }
 
 // |a| + |b|, with the sign given.
-exact_integer add_magnitudes(const exact_integer& a, const exact_integer& b, bool negative) {
-    exact_integer r = zero();
+wide_integer add_magnitudes(const wide_integer& a, const wide_integer& b, bool negative) {
+    wide_integer r = zero();
     int count = std::max(a.used, b.used);
     std::uint64_t carry = 0;
     for (int i = 0; i < count; ++i) {
@@ -39,15 +39,15 @@ exact_integer add_magnitudes(const exact_integer& a, const exact_integer& b, boo
         carry = sum >> 32;
     }
     r.used = count;
-    if (carry != 0 && count < exact_integer::limb_count) r.limbs[r.used++] = 1;
+    if (carry != 0 && count < wide_integer::limb_count) r.limbs[r.used++] = 1;
     r.negative = negative;
     trim(r);
     return r;
 }
 
 // |a| - |b| for |a| >= |b|, with the sign given.
-exact_integer subtract_magnitudes(const exact_integer& a, const exact_integer& b, bool negative) {
-    exact_integer r = zero();
+wide_integer subtract_magnitudes(const wide_integer& a, const wide_integer& b, bool negative) {
+    wide_integer r = zero();
     std::int64_t borrow = 0;
     for (int i = 0; i < a.used; ++i) {
         std::int64_t d = static_cast<std::int64_t>(a.limbs[i]) - borrow -
@@ -62,7 +62,7 @@ exact_integer subtract_magnitudes(const exact_integer& a, const exact_integer& b
 }
 
 // a + b, where b carries the sign given.
-exact_integer signed_sum(const exact_integer& a, const exact_integer& b, bool b_negative) {
+wide_integer signed_sum(const wide_integer& a, const wide_integer& b, bool b_negative) {
     if (a.negative == b_negative) return add_magnitudes(a, b, a.negative);
     if (compare_magnitudes(a, b) >= 0) return subtract_magnitudes(a, b, a.negative);
     return subtract_magnitudes(b, a, b_negative);
@@ -70,8 +70,8 @@ exact_integer signed_sum(const exact_integer& a, const exact_integer& b, bool b_
 
 } // namespace
 
-exact_integer exact_from(__int128 v) {
-    exact_integer r = zero();
+wide_integer wide_from(__int128 v) {
+    wide_integer r = zero();
     r.negative = v < 0;
     unsigned __int128 magnitude =
         r.negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
@@ -83,18 +83,18 @@ exact_integer exact_from(__int128 v) {
     return r;
 }
 
-exact_integer exact_sum(const exact_integer& a, const exact_integer& b) {
+wide_integer wide_sum(const wide_integer& a, const wide_integer& b) {
     return signed_sum(a, b, b.negative);
 }
 
-exact_integer exact_difference(const exact_integer& a, const exact_integer& b) {
+wide_integer wide_difference(const wide_integer& a, const wide_integer& b) {
     return signed_sum(a, b, b.used != 0 && !b.negative);
 }
 
-exact_integer exact_product(const exact_integer& a, const exact_integer& b) {
-    exact_integer r = zero();
+wide_integer wide_product(const wide_integer& a, const wide_integer& b) {
+    wide_integer r = zero();
     if (a.used == 0 || b.used == 0) return r;
-    r.used = std::min(a.used + b.used, exact_integer::limb_count);
+    r.used = std::min(a.used + b.used, wide_integer::limb_count);
     std::fill(r.limbs, r.limbs + r.used, 0u);
     for (int i = 0; i < a.used; ++i) {
         std::uint64_t carry = 0;
@@ -115,8 +115,8 @@ exact_integer exact_product(const exact_integer& a, const exact_integer& b) {
     return r;
 }
 
-exact_integer exact_times_power_of_ten(const exact_integer& a, int k) {
-    exact_integer r = a;
+wide_integer wide_times_power_of_ten(const wide_integer& a, int k) {
+    wide_integer r = a;
     // Nine decimal digits at a time: 10^9 fits one limb.
     for (; k > 0; k -= 9) {
         std::uint32_t factor = 1;
@@ -127,12 +127,12 @@ exact_integer exact_times_power_of_ten(const exact_integer& a, int k) {
             r.limbs[i] = static_cast<std::uint32_t>(t);
             carry = t >> 32;
         }
-        if (carry != 0 && r.used < exact_integer::limb_count)
+        if (carry != 0 && r.used < wide_integer::limb_count)
             r.limbs[r.used++] = static_cast<std::uint32_t>(carry);
     }
     return r;
 }
 
-int exact_sign(const exact_integer& a) {
+int wide_sign(const wide_integer& a) {
     return a.used == 0 ? 0 : a.negative ? -1 : 1;
 }

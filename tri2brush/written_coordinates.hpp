@@ -13,4 +13,4 @@ written_number read_written_number(std::string_view text);
 // The nine coordinates of the corners' text of a plane line, "x1 y1 z1 ) ( x2 y2 z2 ) ( x3 y3
 // z3" as the writer lays it out, followed by a space, each as read_written_number reads it.
 // The text may be read up to eight bytes past that space.
-void read_plane_corners(const char* text, written_number (&corners)[9]);
+void read_plane_coordinates(const char* text, written_number (&coordinates)[9]);

@@ -1,4 +1,4 @@
-#include "plain_plane.hpp"
+#include "fixed_point_plane.hpp"
 
 #include "coordinate_text.hpp"
 
@@ -6,21 +6,16 @@
 
 // Why no byte from 17 past the line's end on is read: a field that begins within the line ends
 // at a space no later than the one right after the line, so the next begins at most one byte past
-// the end; a missing field begins there, at a space, which no plain field does. The text of a
-// field reads at most sixteen bytes from where the field begins, or from its digits, and eight
-// past the space after it (coordinate_text.hpp).
-char* plain_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals) {
-    corner_digits digits;
-    return plain_plane_text(line, out, make_even, keep_decimals, digits);
-}
-
-char* plain_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
-                       corner_digits& digits) {
+// the end; a missing field begins there, at a space, which no fixed-point field does. The text
+// of a field reads at most sixteen bytes from where the field begins, or from its digits, and
+// eight past the space after it (coordinate_text.hpp).
+char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
+                             coordinate_digits& digits) {
     const char* field = line.data();
     bool usable = true, decimals = false;
 #pragma GCC unroll 9
     for (int n = 0; n < 9; ++n) {
-        coordinate_piece piece = plain_coordinate_text(field, out, make_even, keep_decimals);
+        coordinate_piece piece = fixed_point_text(field, out, make_even, keep_decimals);
         if (!piece.text_end) return nullptr;
         // A "-" first is the sign of a value that is not 0.
         digits.words[n] = piece.digits;

@@ -1,15 +1,16 @@
-// The general steps of the number conversions: the scan byte by byte through every rule, the
-// value of a mantissa and exponent and the digits of a real, by wide_real steps alone.
-#include "number_general.hpp"
+// The rule of the number conversions: the scan byte by byte through every rule, the value of a
+// mantissa and exponent and the digits of a real, by wide_real steps alone.
+#include "number_rule.hpp"
 
 #include "number_digits.hpp"
-#include "number_text.hpp"
+#include "number_scan.hpp"
 #include "number_wide.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -138,7 +139,7 @@ constexpr std::uint64_t nearly_ten = (std::uint64_t{10} << 60) - 6;
 constexpr std::uint64_t fraction_60 = (std::uint64_t{1} << 60) - 1;
 constexpr int digit_count = 17;
 
-// The seventeen digit characters of the general steps and the point they stand with.
+// The seventeen digit characters of the rule and the point they stand with.
 struct digit_row {
     char digit[digit_count];
     int count;
@@ -229,7 +230,7 @@ decimal_digits round_to_15(digit_row d) {
 
 } // namespace
 
-number_scan scan_number_general(std::string_view text) {
+number_scan scan_number_by_rule(std::string_view text) {
     std::size_t at = 0;
     while (byte_at(text, at) == ' ') ++at;
     switch (byte_at(text, at)) {
@@ -252,7 +253,7 @@ number_scan scan_number_general(std::string_view text) {
     }
 }
 
-double decimal_value_general(bool negative, std::uint64_t mantissa, int exponent) {
+double decimal_value_by_rule(bool negative, std::uint64_t mantissa, int exponent) {
     if (mantissa == 0) return 0.0; // +0 whatever the sign
     exponent = clamp_exponent(exponent);
     int lead = std::countl_zero(mantissa);
@@ -268,12 +269,12 @@ double decimal_value_general(bool negative, std::uint64_t mantissa, int exponent
     return to_real(w);
 }
 
-decimal_digits general_digits(double v) {
+decimal_digits real_text_digits_by_rule(double v) {
     return round_to_15(seventeen_digits(v));
 }
 
-std::string real_text_general(double v) {
-    if (v == 0 || !std::isfinite(v)) return real_text(v); // no steps to take
-    real_text_bytes text = lay_out_digits(v < 0, general_digits(v));
+std::string real_text_by_rule(double v) {
+    std::optional<real_text_bytes> special = special_real_text(v); // no steps to take
+    real_text_bytes text = special ? *special : lay_out_digits(v < 0, real_text_digits_by_rule(v));
     return std::string(text.bytes, static_cast<std::size_t>(text.length));
 }
