@@ -9,29 +9,12 @@ void forget_troubles() {
 }
 
 void note_trouble(trouble kind, std::int64_t line) {
-    trouble_tally& tally = troubles[static_cast<int>(kind)];
-    if (tally.count++ == 0) tally.first_line = line;
-    tally.last_line = line;
+    tally_at(troubles[static_cast<int>(kind)], line);
 }
 
 void note_line_trouble(trouble kind, std::int64_t line) {
-    const trouble_tally& tally = troubles[static_cast<int>(kind)];
-    if (tally.count == 0 || tally.last_line != line) note_trouble(kind, line);
+    tally_line_at(troubles[static_cast<int>(kind)], line);
 }
-
-namespace {
-
-// "3 plane lines" or "1 plane line".
-std::string counted(std::int64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-// Where the first one was met.
-std::string first_place(std::int64_t count, std::int64_t line) {
-    return std::string(count == 1 ? "at" : "the first at") + " line " + std::to_string(line);
-}
-
-} // namespace
 
 std::string warning_text(trouble kind, std::int64_t count, std::int64_t line) {
     std::string at = " (" + first_place(count, line) + "): ";

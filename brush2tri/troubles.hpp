@@ -3,6 +3,8 @@
 // standard error with the count, the line of the input where it was first met, and what to do.
 #pragma once
 
+#include "trouble_tally.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -14,14 +16,6 @@ enum class trouble {
     nothing_written,     // no brush with planes: the RAW file is empty
 };
 inline constexpr int trouble_kinds = 4;
-
-// How often a kind of trouble was met, the line of the input of the first time and of the
-// last.
-struct trouble_tally {
-    std::int64_t count;
-    std::int64_t first_line;
-    std::int64_t last_line;
-};
 
 // The troubles met in this run, by kind.
 extern trouble_tally troubles[trouble_kinds];

@@ -3,6 +3,7 @@
 #include "answer_split.hpp"
 #include "channels.hpp"
 #include "cp437.hpp"
+#include "files_io.hpp"
 #include "given_answers.hpp"
 #include "screen.hpp"
 #include "stop.hpp"
@@ -12,8 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,13 +34,7 @@ std::string read_answer_line() {
     bool more = false;
     for (;;) {
         char byte;
-        ssize_t got = read(0, &byte, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd in{0, POLLIN, 0};
-            poll(&in, 1, -1);
-            continue;
-        }
+        int got = read_input_byte(byte);
         if (got < 0)
             runtime_error(-13, std::string("reading standard input: ") + std::strerror(errno));
         if (got == 0 || byte == '\n') break;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 std::int64_t file_read_calls = 0;
@@ -31,4 +32,17 @@ long write_block(int fd, const char* bytes, long size) {
         put = write(fd, bytes, static_cast<size_t>(size));
     } while (put < 0 && errno == EINTR);
     return static_cast<long>(put);
+}
+
+int read_input_byte(char& byte) {
+    for (;;) {
+        ssize_t got = read(0, &byte, 1);
+        if (got >= 0) return static_cast<int>(got);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd in{0, POLLIN, 0};
+            poll(&in, 1, -1);
+        } else if (errno != EINTR) {
+            return -1;
+        }
+    }
 }

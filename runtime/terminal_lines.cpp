@@ -1,11 +1,10 @@
 #include "terminal_lines.hpp"
 
+#include "files_io.hpp"
 #include "screen.hpp"
 #include "terminal.hpp"
 #include "terminal_keys.hpp"
 
-#include <cerrno>
-#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -30,14 +29,8 @@ std::string terminal_read_line(int max_length) {
     for (;;) {
         // One byte at a time, so that a line typed ahead stays for the next question.
         char byte;
-        ssize_t got = read(0, &byte, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd in{0, POLLIN, 0};
-            poll(&in, 1, -1);
-            continue;
-        }
-        if (got <= 0) break;
+        // A terminal that fails to be read (hung up) ends the line as its end does.
+        if (read_input_byte(byte) <= 0) break;
         if (byte == '\n') {
             ended = true;
             break;

@@ -3,6 +3,8 @@
 // with the count, the line of the input where it was first met, and what to do about it.
 #pragma once
 
+#include "trouble_tally.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,14 +23,6 @@ enum class trouble {
     nul_in_line,    // a line cut at a NUL
 };
 inline constexpr int trouble_kinds = 9;
-
-// How often a kind of trouble was met, the line of the input of the first time and of the
-// last.
-struct trouble_tally {
-    std::int64_t count;
-    std::int64_t first_line;
-    std::int64_t last_line;
-};
 
 // The troubles met in this run, by kind.
 extern trouble_tally troubles[trouble_kinds];
