@@ -30,24 +30,6 @@ std::string name_comment(const std::string& name) {
     return "// Brush name -- '" + name + "' //\r\n";
 }
 
-// The lines of a file, each without its LF and one CR before it, trimmed of spaces.
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        std::size_t end = lf == std::string::npos ? bytes.size() : lf;
-        std::string line = bytes.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::size_t first = line.find_first_not_of(' ');
-        lines.push_back(first == std::string::npos
-                            ? ""
-                            : line.substr(first, line.find_last_not_of(' ') - first + 1));
-    }
-    return lines;
-}
-
 // The nine values of a triangle line, as text_value reads its single-spaced fields.
 std::vector<double> values_of(const std::string& line) {
     std::vector<double> values;
@@ -91,7 +73,7 @@ TEST(tri2brush_map, is_balanced_and_every_triangle_comes_back) {
         EXPECT_EQ(map.find('\0'), std::string::npos);
 
         std::vector<std::string> triangles;
-        for (const std::string& line : lines_of(c.raw))
+        for (const std::string& line : trimmed_lines(c.raw))
             if (numeric_length(line) > 0) triangles.push_back(line);
         EXPECT_EQ(shape.planes, static_cast<int>(triangles.size()));
 
@@ -99,7 +81,7 @@ TEST(tri2brush_map, is_balanced_and_every_triangle_comes_back) {
         run_result back = run_program(brush2tri_program, {dir.path, "ROOM\n"});
         ASSERT_EQ(back.exit_status, 0) << back.errors;
         std::vector<std::string> returned;
-        for (const std::string& line : lines_of(read_file(dir.file("ROOM.RAW"))))
+        for (const std::string& line : trimmed_lines(read_file(dir.file("ROOM.RAW"))))
             if (!line.starts_with("Brush")) returned.push_back(line);
         ASSERT_EQ(returned.size(), triangles.size());
         for (std::size_t t = 0; t < triangles.size(); ++t)
@@ -188,7 +170,7 @@ TEST(tri2brush_map, an_error_stop_writes_what_waits_as_it_stands) {
     // The lines that end in the first block of 2048 bytes, which the program still reads.
     std::string read = raw.substr(0, raw.rfind('\n', 2047) + 1);
     std::string waited = "{\r\n";
-    for (const std::string& line : lines_of(read))
+    for (const std::string& line : trimmed_lines(read))
         waited += line == "Floor" ? name_comment("Floor") : "// " + line + "\r\n";
 
     temp_dir dir;

@@ -1,9 +1,7 @@
 #include "map_shape.hpp"
 
-map_shape shape_of_map(const std::string& bytes) {
-    map_shape shape;
-    shape.ends_cleanly = !bytes.empty() && bytes.back() == '\n';
-    int depth = 0, brush_planes = 0;
+std::vector<std::string> trimmed_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t lf = bytes.find('\n', start);
@@ -12,7 +10,19 @@ map_shape shape_of_map(const std::string& bytes) {
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t first = line.find_first_not_of(' ');
-        char c = first == std::string::npos ? '\0' : line[first];
+        lines.push_back(first == std::string::npos
+                            ? ""
+                            : line.substr(first, line.find_last_not_of(' ') - first + 1));
+    }
+    return lines;
+}
+
+map_shape shape_of_map(const std::string& bytes) {
+    map_shape shape;
+    shape.ends_cleanly = !bytes.empty() && bytes.back() == '\n';
+    int depth = 0, brush_planes = 0;
+    for (const std::string& line : trimmed_lines(bytes)) {
+        char c = line.empty() ? '\0' : line[0];
         if (c == '{') {
             ++depth;
             if (depth == 1) ++shape.entities;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct map_shape {
     bool balanced = true;     // no "}" without its "{", and no block open at the end
@@ -18,5 +19,8 @@ struct map_shape {
 };
 
 map_shape shape_of_map(const std::string& bytes);
+// The lines of a file as the shape reads them: each without its LF and one CR before it, and
+// without the spaces at its ends.
+std::vector<std::string> trimmed_lines(const std::string& bytes);
 // The problems of the shape in words, "" for a MAP file editors open.
 std::string shape_problems(const map_shape& shape);
