@@ -263,18 +263,7 @@ TEST(TerminalTmux, StoppedAndContinuedFromAShell) {
     tmux_send_text(session, "fg");
     tmux_send_keys(session, {"Enter"});
     // The prompt and the line come again below the shell's words, and typing goes on.
-    double deadline = now_seconds() + 60;
-    std::string screen;
-    for (;;) {
-        screen = tmux_capture(session);
-        std::size_t first = screen.find(" Input RAW file: ab");
-        if (first != std::string::npos &&
-            screen.find(" Input RAW file: ab", first + 1) != std::string::npos)
-            break;
-        ASSERT_LT(now_seconds(), deadline) << screen;
-        timespec t{0, 50 * 1000 * 1000};
-        nanosleep(&t, nullptr);
-    }
+    ASSERT_TRUE(tmux_wait_for_repeats(session, " Input RAW file: ab", 2)) << tmux_capture(session);
     tmux_send_text(session, "c");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, " Input RAW file: abc\n$")) << tmux_capture(session);
@@ -438,17 +427,8 @@ TEST(TerminalTmux, StoppedByTheTerminalForInputOrOutputAndBroughtBackWithFg) {
         tmux_send_text(session, "fg");
         tmux_send_keys(session, {"Enter"});
         // The prompt and the line come again below the shell's words, in raw mode.
-        double deadline = now_seconds() + 60;
-        for (;;) {
-            std::string now = tmux_capture(session);
-            std::size_t first = now.find(" Input RAW file: ro");
-            if (first != std::string::npos &&
-                now.find(" Input RAW file: ro", first + 1) != std::string::npos)
-                break;
-            ASSERT_LT(now_seconds(), deadline) << now;
-            timespec t{0, 50 * 1000 * 1000};
-            nanosleep(&t, nullptr);
-        }
+        ASSERT_TRUE(tmux_wait_for_repeats(session, " Input RAW file: ro", 2))
+            << tmux_capture(session);
         termios modes = pane_modes(session);
         EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), 0u);
         EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "0");
@@ -461,14 +441,7 @@ TEST(TerminalTmux, StoppedByTheTerminalForInputOrOutputAndBroughtBackWithFg) {
         tmux_send_keys(session, {"Enter"});
         // The one triangle is no solid: warnings, then the shell's prompt on the last row.
         ASSERT_TRUE(tmux_wait_for_text(session, "Converting...")) << tmux_capture(session);
-        for (double until = now_seconds() + 60;;) {
-            std::vector<std::string> rows = tmux_rows(tmux_capture(session));
-            while (!rows.empty() && rows.back().empty()) rows.pop_back();
-            if (!rows.empty() && rows.back() == "$") break;
-            ASSERT_LT(now_seconds(), until) << tmux_capture(session);
-            timespec t{0, 50 * 1000 * 1000};
-            nanosleep(&t, nullptr);
-        }
+        ASSERT_TRUE(tmux_wait_for_last_row(session, "$")) << tmux_capture(session);
         EXPECT_TRUE(path_exists(folder.file("room.map")));
         EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
     }

@@ -148,6 +148,33 @@ bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
     }
 }
 
+bool tmux_wait_for_repeats(const tmux_session& session, std::string_view text, int times,
+                           double timeout_seconds) {
+    double deadline = now_seconds() + timeout_seconds;
+    for (;;) {
+        std::string screen = tmux_capture(session);
+        int seen = 0;
+        for (std::size_t at = screen.find(text); at != std::string::npos && seen < times;
+             at = screen.find(text, at + 1))
+            ++seen;
+        if (seen >= times) return true;
+        if (now_seconds() > deadline) return false;
+        pause_briefly();
+    }
+}
+
+bool tmux_wait_for_last_row(const tmux_session& session, std::string_view row,
+                            double timeout_seconds) {
+    double deadline = now_seconds() + timeout_seconds;
+    for (;;) {
+        std::vector<std::string> rows = tmux_rows(tmux_capture(session));
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        if (!rows.empty() && rows.back() == row) return true;
+        if (now_seconds() > deadline) return false;
+        pause_briefly();
+    }
+}
+
 int tmux_wait_for_end(const tmux_session& session, double timeout_seconds) {
     double deadline = now_seconds() + timeout_seconds;
     for (;;) {

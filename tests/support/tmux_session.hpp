@@ -34,6 +34,14 @@ std::string tmux_query(const tmux_session& session, const std::string& format);
 // Waits until the pane shows text; false when it has not after timeout_seconds.
 bool tmux_wait_for_text(const tmux_session& session, std::string_view text,
                         double timeout_seconds = 60);
+// Waits until the pane shows text at least times times (a prompt drawn again after fg, say);
+// false when it has not after timeout_seconds.
+bool tmux_wait_for_repeats(const tmux_session& session, std::string_view text, int times,
+                           double timeout_seconds = 60);
+// Waits until the last row that holds anything is exactly row (the shell's prompt after a run
+// whose messages wrapped); false when it is not after timeout_seconds.
+bool tmux_wait_for_last_row(const tmux_session& session, std::string_view row,
+                            double timeout_seconds = 60);
 // Waits until the command has ended and gives its exit status, 128 + the number of the signal
 // that ended it, or -1 when it still runs after timeout_seconds.
 int tmux_wait_for_end(const tmux_session& session, double timeout_seconds = 60);
