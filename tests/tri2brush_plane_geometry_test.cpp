@@ -195,25 +195,51 @@ std::string random_field(std::mt19937_64& random) {
     }
 }
 
+// A field of count fraction digits, as an exporter writes every coordinate of a file.
+std::string field_of_fraction_count(std::mt19937_64& random, int count) {
+    std::string sign = random() % 3 == 0 ? "-" : "";
+    std::string whole = std::to_string(random() % (random() % 4 == 0 ? 99999999 : 5000));
+    std::string fraction = std::to_string(random() % 100000000);
+    fraction = std::string(8, '0') + fraction;
+    return sign + whole + "." + fraction.substr(fraction.size() - static_cast<std::size_t>(count));
+}
+
+// The digits a fast stage leaves for a line, or none when it takes no such line or they are
+// not usable.
+bool digits_of_line(const std::string& line, bool even, bool keep, std::string& text,
+                    coordinate_digits& digits) {
+    std::vector<char> storage(line.size() + line_slack, ' ');
+    std::copy(line.begin(), line.end(), storage.begin());
+    std::string_view padded(storage.data(), line.size());
+    std::vector<char> out(1024, '?');
+    char* end = whole_number_plane_text(padded, out.data(), even, digits);
+    if (!end) end = fixed_point_plane_text(padded, out.data(), even, keep, digits);
+    if (!end || !digits.usable) return false;
+    text.assign(out.data(), end);
+    return true;
+}
+
 // The digits the fast stages leave give the values of the text they write, as
 // read_plane_coordinates reads it, over their common unit; when they are not usable, the text is
-// read instead.
+// read instead. Every third line kept has one count of fraction digits in all its fields, the
+// shape of most exported files, which takes a way of its own.
 TEST(coordinate_digits, give_the_values_of_the_text_written) {
     std::mt19937_64 random(23);
-    int usable = 0;
+    int usable = 0, one_count = 0;
     for (int round = 0; round < 30000; ++round) {
-        std::string line;
-        for (int n = 0; n < 9; ++n) line += (n ? " " : "") + random_field(random);
-        std::vector<char> storage(line.size() + line_slack, ' ');
-        std::copy(line.begin(), line.end(), storage.begin());
-        std::string_view padded(storage.data(), line.size());
         bool even = round % 3 == 1, keep = round % 3 == 2;
-        std::vector<char> out(1024, '?');
+        int shared = keep && round % 9 == 8 ? 1 + static_cast<int>(random() % 8) : 0;
+        std::string line;
+        for (int n = 0; n < 9; ++n)
+            line += (n ? " " : "") +
+                    (shared ? field_of_fraction_count(random, shared) : random_field(random));
         coordinate_digits digits;
-        char* end = whole_number_plane_text(padded, out.data(), even, digits);
-        if (!end) end = fixed_point_plane_text(padded, out.data(), even, keep, digits);
-        if (!end || !digits.usable) continue;
-        std::string text(out.data(), end);
+        std::string text;
+        if (!digits_of_line(line, even, keep, text, digits)) continue;
+        if (shared) {
+            ASSERT_EQ(digits.fraction_digits, shared) << line;
+            ++one_count;
+        }
         text += " ) sky1";
         std::int64_t values[10];
         int exponent = 0;
@@ -229,6 +255,38 @@ TEST(coordinate_digits, give_the_values_of_the_text_written) {
         }
     }
     EXPECT_GT(usable, 2000);
+    EXPECT_GT(one_count, 1000);
+}
+
+// The values over one unit fit while they stay below 2^40 = 1,099,511,627,776 of it: five
+// decimals put the border between 10995116.27775 and 10995116.27776, negative or not; mixed
+// counts of decimals have the same border over the finest unit.
+TEST(coordinate_digits, fit_below_two_to_the_forty) {
+    struct row {
+        const char* field;
+        const char* others; // the eighth other fields
+        bool fits;
+    } rows[] = {
+        {"10995116.27775", "1.00000", true},  {"10995116.27776", "1.00000", false},
+        {"-10995116.27775", "1.00000", true}, {"-10995116.27776", "1.00000", false},
+        {"10995116.27775", "1.5", true},      {"10995116.27776", "1.5", false},
+        {"99999999.9999", "0.0001", true},
+    };
+    for (const row& r : rows) {
+        std::string line = r.field;
+        for (int n = 1; n < 9; ++n) line += std::string(" ") + r.others;
+        coordinate_digits digits;
+        std::string text;
+        ASSERT_TRUE(digits_of_line(line, false, true, text, digits)) << line;
+        std::int64_t values[10];
+        int exponent = 0;
+        EXPECT_EQ(coordinate_values_of(digits, values, exponent), r.fits) << line;
+        if (r.fits) {
+            std::int64_t expected = read_written_number(r.field).mantissa;
+            for (int k = read_written_number(r.field).exponent; k > exponent; --k) expected *= 10;
+            EXPECT_EQ(values[0], expected) << line;
+        }
+    }
 }
 
 TEST(wide_integer, agrees_with_128_bits) {

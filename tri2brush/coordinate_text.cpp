@@ -84,7 +84,8 @@ coordinate_piece any_fixed_point_text(const char* field, char* out, bool make_ev
                               written_digits(whole, std::min(whole_count, 8)),
                               written_digits(fraction, std::min(fraction_count, 8)),
                               fraction_count,
-                              whole_count <= 8 && fraction_count <= 8};
+                              whole_count <= 8 && fraction_count <= 8,
+                              negative};
         while (fraction_count > 0 && fraction[fraction_count - 1] == '0') --fraction_count;
         if (whole_count == 1 && *whole == '0') {
             if (fraction_count == 0) {
@@ -109,6 +110,6 @@ coordinate_piece any_fixed_point_text(const char* field, char* out, bool make_ev
     char& last = digits[length - 1];
     if (make_even) last = static_cast<char>(made_even(static_cast<unsigned char>(last), 0));
     if (length == 1 && digits[0] == '0')
-        return {zero_text(out), p, written_digits(out, 1), 0, 0, true};
-    return {digits + length, p, written_digits(digits, length), 0, 0, length <= 8};
+        return {zero_text(out), p, written_digits(out, 1), 0, 0, true, negative};
+    return {digits + length, p, written_digits(digits, length), 0, 0, length <= 8, negative};
 }

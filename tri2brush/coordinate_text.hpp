@@ -20,7 +20,8 @@ struct coordinate_piece {
     std::uint64_t digits = 0;   // the whole digits
     std::uint64_t fraction = 0; // the fraction digits, fraction_count of them
     int fraction_count = 0;
-    bool usable = false; // the digits hold the value, its sign aside
+    bool usable = false;   // the digits hold the value, its sign aside
+    bool negative = false; // the field begins with "-"; a value of 0 written "0" stays 0 negated
 };
 
 // The count digits at p, 0 to 8, right-aligned as coordinate_digits holds them.
@@ -105,7 +106,7 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
         // and never zero.
         if (up && last == '9') {
             int count = add_one_past_nines(digits, whole_count);
-            return {digits + count, end, written_digits(digits, count), 0, 0, count <= 8};
+            return {digits + count, end, written_digits(digits, count), 0, 0, count <= 8, negative};
         }
         last = static_cast<char>(last + (up ? 1 : 0));
     } else if (*end != ' ') {
@@ -115,11 +116,12 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
         last = static_cast<char>(made_even(static_cast<unsigned char>(last), 0));
         if (whole_count == 1 && last == '0') {
             out[0] = '0';
-            return {out + 1, end, written_digits(out, 1), 0, 0, true};
+            return {out + 1, end, written_digits(out, 1), 0, 0, true, negative};
         }
     }
     digits[whole_count - 1] = last;
-    return {digits + whole_count, end, written_digits(digits, whole_count), 0, 0, whole_count <= 8};
+    return {digits + whole_count, end,     written_digits(digits, whole_count), 0, 0,
+            whole_count <= 8,     negative};
 }
 
 // The short steps above where they apply, else any fixed-point field by the digit rules.

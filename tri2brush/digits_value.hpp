@@ -29,11 +29,13 @@ inline std::uint64_t value_of_digits(std::uint64_t digits, int count) {
 // most eight digits before its point and at most eight after it.
 struct coordinate_digits {
     std::uint64_t words[10];     // the whole digits; the tenth, 0, pads the last pair
-    std::uint64_t fractions[10]; // the fraction digits, when decimals is set
+    std::uint64_t fractions[10]; // the fraction digits, when some coordinate has a fraction
     std::int64_t signs[10];
     int fraction_counts[9];
+    // The count of fraction digits every coordinate has, 0 for whole numbers; -1 when the counts
+    // differ. A file's decimals mostly have one count, and the values then take fewer steps.
+    int fraction_digits;
     bool usable;
-    bool decimals; // some coordinate has a fraction
 };
 
 // The values of the nine coordinates over a common 10^-F: F is the most fraction digits among

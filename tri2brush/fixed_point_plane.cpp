@@ -12,19 +12,21 @@
 char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
                              coordinate_digits& digits) {
     const char* field = line.data();
-    bool usable = true, decimals = false;
+    bool usable = true;
+    // The fraction counts ORed and ANDed: equal exactly when every count is the same.
+    int counts_any = 0, counts_all = -1;
 #pragma GCC unroll 9
     for (int n = 0; n < 9; ++n) {
         coordinate_piece piece = fixed_point_text(field, out, make_even, keep_decimals);
         if (!piece.text_end) return nullptr;
-        // A "-" first is the sign of a value that is not 0.
         digits.words[n] = piece.digits;
-        digits.signs[n] = *out == '-' ? -1 : 0;
+        digits.signs[n] = -static_cast<std::int64_t>(piece.negative);
         usable &= piece.usable;
         if (keep_decimals) { // rounded coordinates have no fraction
             digits.fractions[n] = piece.fraction;
             digits.fraction_counts[n] = piece.fraction_count;
-            decimals |= piece.fraction_count > 0;
+            counts_any |= piece.fraction_count;
+            counts_all &= piece.fraction_count;
         }
         field = piece.field_end + 1;
         out = piece.text_end;
@@ -38,6 +40,6 @@ char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, b
     digits.fractions[9] = 0;
     digits.signs[9] = 0;
     digits.usable = usable;
-    digits.decimals = decimals;
+    digits.fraction_digits = !keep_decimals ? 0 : counts_any == counts_all ? counts_any : -1;
     return out;
 }

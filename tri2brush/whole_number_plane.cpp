@@ -97,6 +97,6 @@ char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
     digits.words[9] = 0;
     digits.signs[9] = 0;
     digits.usable = true;
-    digits.decimals = false;
+    digits.fraction_digits = 0;
     return f.out - 1; // the space after the ninth field is no part of the text
 }
