@@ -71,31 +71,49 @@ bool must_be_taken(const std::string& field, const option_setting& s) {
     return true;
 }
 
-// What the short steps for rounded fields give for the field followed by a space and more of a
-// line, in storage that ends right after the sixteen bytes from the field's first digit or the
-// eight from the field's end, whichever lies further, so that the address checks of the test
-// build catch a byte read beyond them; "none" when the steps turn the field away.
+// What the short steps give for the field followed by a space and more of a line, in storage
+// that ends right after the bytes they may read (the sixteen from the field's first digit, the
+// eight from its end, and for kept decimals the eight from the first fraction digit), so that the
+// address checks of the test build catch a byte read beyond them; "none" when the steps turn the
+// field away. Kept decimals also leave the digits of the value as the path for any field does.
 std::string text_by_the_short_steps(const std::string& field, const option_setting& s) {
     std::string line = field + " 7 8";
     std::size_t digits_at = !field.empty() && field[0] == '-' ? 1 : 0;
-    std::vector<char> storage(std::max({line.size(), digits_at + 16, field.size() + 8}), ' ');
+    std::size_t point = field.find('.');
+    std::size_t fraction_end = point == std::string::npos ? 0 : point + 1 + 8;
+    std::vector<char> storage(
+        std::max({line.size(), digits_at + 16, field.size() + 8, fraction_end}), ' ');
     std::copy(line.begin(), line.end(), storage.begin());
     char out[32];
-    coordinate_piece piece = short_rounded_text(storage.data(), out, s.make_even);
+    coordinate_piece piece = s.keep_decimals ? short_kept_text(storage.data(), out)
+                                             : short_rounded_text(storage.data(), out, s.make_even);
     if (!piece.text_end) return "none";
     EXPECT_EQ(piece.field_end, storage.data() + field.size()) << "field [" << field << "]";
+    if (s.keep_decimals) {
+        std::vector<char> padded(line.size() + line_slack, ' ');
+        std::copy(line.begin(), line.end(), padded.begin());
+        char any_out[32];
+        coordinate_piece any = any_fixed_point_text(padded.data(), any_out, false, true);
+        EXPECT_EQ(piece.digits, any.digits) << "[" << field << "]";
+        EXPECT_EQ(piece.fraction, any.fraction) << "[" << field << "]";
+        EXPECT_EQ(piece.fraction_count, any.fraction_count) << "[" << field << "]";
+        EXPECT_EQ(piece.negative, any.negative) << "[" << field << "]";
+        EXPECT_TRUE(piece.usable && any.usable) << "[" << field << "]";
+    }
     return std::string(out, piece.text_end);
 }
 
-// Whether the short steps must take the field: an optional "-", 1 to 11 whole digits without
-// a leading zero, an optional point and fraction digits, the space after them at most 15
-// bytes after the first digit.
-bool must_be_short(const std::string& field) {
+// Whether the short steps must take the field: an optional "-", whole digits without a leading
+// zero, an optional point and fraction digits, the space after them at most 15 bytes after the
+// first digit; 1 to 11 whole digits when rounded, and when kept 1 to 8 whole digits and at most
+// 8 after the point.
+bool must_be_short(const std::string& field, bool keep_decimals) {
     std::size_t at = !field.empty() && field[0] == '-' ? 1 : 0;
     std::size_t point = field.find('.');
     std::string whole = field.substr(at, point == std::string::npos ? point : point - at);
     std::string fraction = point == std::string::npos ? "" : field.substr(point + 1);
-    if (whole.empty() || whole.size() > 11 || whole[0] == '0') return false;
+    if (whole.empty() || whole.size() > (keep_decimals ? 8 : 11) || whole[0] == '0') return false;
+    if (keep_decimals && fraction.size() > 8) return false;
     for (char c : whole + fraction)
         if (c < '0' || c > '9') return false;
     return field.size() - at <= 15;
@@ -103,15 +121,12 @@ bool must_be_short(const std::string& field) {
 
 void expect_same(const std::string& field, const option_setting& s) {
     std::string by_rule = coordinate_text_by_rule(field, s.make_even, s.keep_decimals);
-    if (!s.keep_decimals) {
-        std::string by_short_steps = text_by_the_short_steps(field, s);
-        if (by_short_steps == "none") {
-            EXPECT_FALSE(must_be_short(field))
-                << "[" << field << "] turned away by the short steps, " << s.name;
-        } else {
-            EXPECT_EQ(by_short_steps, by_rule)
-                << "[" << field << "], " << s.name << ", short steps";
-        }
+    std::string by_short_steps = text_by_the_short_steps(field, s);
+    if (by_short_steps == "none") {
+        EXPECT_FALSE(must_be_short(field, s.keep_decimals))
+            << "[" << field << "] turned away by the short steps, " << s.name;
+    } else {
+        EXPECT_EQ(by_short_steps, by_rule) << "[" << field << "], " << s.name << ", short steps";
     }
     for (bool any_field : {false, true}) {
         std::string by_digits = text_by_the_digits(field, s, any_field);
@@ -276,6 +291,19 @@ TEST(short_rounded_text, takes_the_fields_of_its_shape_and_leaves_the_others) {
                                   "1.5.3", "1,5", "+5", "12\t3", "-2943.244298x"})
             EXPECT_EQ(text_by_the_short_steps(field, s), "none") << field << ", " << s.name;
     }
+}
+
+TEST(short_kept_text, takes_the_fields_of_its_shape_and_leaves_the_others) {
+    const option_setting& s = option_settings[2];
+    ASSERT_TRUE(s.keep_decimals);
+    for (const char* field :
+         {"-2943.244298", "4096", "-1", "9.5", "2999.70", "12345678.123456", "5.", "-5.000",
+          "1.12345678", "10.000001", "99999999.9", "-7.00000000"})
+        EXPECT_NE(text_by_the_short_steps(field, s), "none") << field;
+    for (const char* field :
+         {"0", "0.5", "-0.5", "007", "123456789", "123456789.5", "1.123456789", "12345678.1234567",
+          ".5", "-", "", "1e5", "1.5.3", "1,5", "+5", "12\t3", "-2943.244298x", "2.5E+3"})
+        EXPECT_EQ(text_by_the_short_steps(field, s), "none") << field;
 }
 
 TEST(fixed_point_text, takes_the_common_fields_and_leaves_the_others) {

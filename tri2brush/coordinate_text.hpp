@@ -38,7 +38,8 @@ inline std::uint64_t written_digits(const char* p, int count) {
 inline coordinate_piece fixed_point_text(const char* field, char* out, bool make_even,
                                          bool keep_decimals);
 // The same for any fixed-point field, by the digit rules below alone; fixed_point_text hands it
-// the fields that short_rounded_text, its few steps for the most common ones, does not settle.
+// the fields that short_rounded_text and short_kept_text, its few steps for the most common ones,
+// do not settle.
 coordinate_piece any_fixed_point_text(const char* field, char* out, bool make_even,
                                       bool keep_decimals);
 // Adds 1 to the count digits at digits: the nines at the end become zeros and the digit before
@@ -124,12 +125,57 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
             whole_count <= 8,     negative};
 }
 
+// The fields of most RAW files with their decimals kept: no leading zero, 1 to 8 digits before
+// the point, at most 8 after it, and the digits, the point and the space after them within the
+// sixteen bytes from the first digit. Their text is the field's own bytes less the zeros that end
+// the fraction, and less the point when nothing is left after it, "-" kept: the layout of the
+// header with D = W <= 8 and no leading zero to drop. For such a field short_kept_text writes what
+// fixed_point_text writes, using at most 17 bytes at out and reading no more than the sixteen
+// bytes from the first digit and the eight from the fraction's first digit on; for any other its
+// text_end is null.
+inline coordinate_piece short_kept_text(const char* field, char* out) {
+    bool negative = *field == '-';
+    const char* whole = field + (negative ? 1 : 0);
+    unsigned others = non_digit_mask(whole) | 1u << 16;
+    int whole_count = std::countr_zero(others);
+    const char* end = whole + whole_count;
+    constexpr coordinate_piece refused{nullptr, nullptr};
+    if (static_cast<unsigned>(whole_count - 1) > 7 || *whole == '0') return refused;
+    char* digits = out + (negative ? 1 : 0);
+    out[0] = '-';
+    std::memcpy(digits, whole, 16);
+    std::uint64_t whole_digits = eight_bytes_at(whole) << ((64 - 8 * whole_count) & 63);
+    if (*end != '.') {
+        if (*end != ' ') return refused;
+        return {digits + whole_count, end, whole_digits, 0, 0, true, negative};
+    }
+    // The fraction ends at the second byte that is no digit; a count of 16 looks at the first
+    // digit, which is no space.
+    int end_count = std::countr_zero(others & (others - 1));
+    int fraction_count = end_count - whole_count - 1;
+    if (whole[end_count & 15] != ' ' || fraction_count > 8) return refused;
+    // The fraction's digits as 0 to 9 at the top of eight bytes, its last digit highest: the zero
+    // bytes above its last digit that is not 0 are the zeros that end it.
+    std::uint64_t fraction_bytes = eight_bytes_at(end + 1);
+    int shift = (64 - 8 * fraction_count) & 63;
+    std::uint64_t fraction_values = (fraction_bytes ^ every_byte('0')) << shift;
+    int kept = fraction_count == 0 ? 0 : fraction_count - std::countl_zero(fraction_values) / 8;
+    if (kept < 0) kept = 0; // every digit 0: countl_zero counts the whole 64 bits
+    std::uint64_t fraction_digits = fraction_count == 0 ? 0 : fraction_bytes << shift;
+    return {digits + whole_count + (kept > 0 ? 1 + kept : 0),
+            whole + end_count,
+            whole_digits,
+            fraction_digits,
+            fraction_count,
+            true,
+            negative};
+}
+
 // The short steps above where they apply, else any fixed-point field by the digit rules.
 inline coordinate_piece fixed_point_text(const char* field, char* out, bool make_even,
                                          bool keep_decimals) {
-    if (!keep_decimals) {
-        coordinate_piece piece = short_rounded_text(field, out, make_even);
-        if (piece.text_end) return piece;
-    }
+    coordinate_piece piece =
+        keep_decimals ? short_kept_text(field, out) : short_rounded_text(field, out, make_even);
+    if (piece.text_end) return piece;
     return any_fixed_point_text(field, out, make_even, keep_decimals);
 }

@@ -9,8 +9,11 @@
 // the end; a missing field begins there, at a space, which no fixed-point field does. The text
 // of a field reads at most sixteen bytes from where the field begins, or from its digits, and
 // eight past the space after it (coordinate_text.hpp).
-char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
-                             coordinate_digits& digits) {
+namespace {
+
+// The plane under one value of keep_decimals.
+[[gnu::always_inline]] inline char* plane_text(std::string_view line, char* out, bool make_even,
+                                               bool keep_decimals, coordinate_digits& digits) {
     const char* field = line.data();
     bool usable = true;
     // The fraction counts ORed and ANDed: equal exactly when every count is the same.
@@ -42,4 +45,19 @@ char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, b
     digits.usable = usable;
     digits.fraction_digits = !keep_decimals ? 0 : counts_any == counts_all ? counts_any : -1;
     return out;
+}
+
+// The plane with the decimals kept, in a loop of its own: the steps of a kept field folded into
+// the loop of the rounded ones make the rounded ones slower.
+[[gnu::noinline]] char* kept_plane_text(std::string_view line, char* out,
+                                        coordinate_digits& digits) {
+    return plane_text(line, out, false, true, digits);
+}
+
+} // namespace
+
+char* fixed_point_plane_text(std::string_view line, char* out, bool make_even, bool keep_decimals,
+                             coordinate_digits& digits) {
+    if (keep_decimals) return kept_plane_text(line, out, digits);
+    return plane_text(line, out, make_even, false, digits);
 }
