@@ -2,7 +2,6 @@
 
 #include "channels.hpp"
 #include "console.hpp"
-#include "number_text.hpp"
 #include "plane_to_triangle.hpp"
 #include "program_state.hpp"
 #include "stop.hpp"
@@ -39,6 +38,7 @@ void settle_entity() {
     state.kind_pending = false;
     state.in_brush = false;
     state.brush_name.clear();
+    state.counter_name_held = false;
 }
 
 // A "{" opens a brush when the line after it begins with "(" or "/", else an entity. That line
@@ -81,13 +81,14 @@ void close_block() {
     state.kind_pending = false;
     state.in_brush = false;
     state.brush_name.clear();
+    state.counter_name_held = false;
     state.name_written = false;
     if (state.depth == 2 && !state.block_converted) note_skipped_block();
     if (state.depth > 0) --state.depth;
 }
 
 // The name line, made in place in the RAW file's buffer as print_line would write it.
-void write_name_line(const std::string& name) {
+void write_name_line(std::string_view name) {
     if (name.size() + 2 > output_room_size) {
         print_line(to_channel(output_channel), name);
         return;
@@ -99,6 +100,21 @@ void write_name_line(const std::string& name) {
     output_taken(output_channel, name.size() + 2);
 }
 
+// The name line of a counter name: "Brush" and the number as integer_text writes it, made in
+// an array, as no string needs to hold it.
+void write_counter_name_line(std::int16_t number) {
+    char text[11] = {'B', 'r', 'u', 's', 'h'};
+    int start = 11;
+    int magnitude = number < 0 ? -static_cast<int>(number) : number;
+    do {
+        text[--start] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0) text[--start] = '-';
+    std::memmove(text + 5, text + start, static_cast<std::size_t>(11 - start));
+    write_name_line(std::string_view(text, static_cast<std::size_t>(16 - start)));
+}
+
 // The brush's name line goes out before its first plane line, so a brush without plane lines
 // writes nothing at all.
 void plane_line(std::string_view line) {
@@ -106,13 +122,17 @@ void plane_line(std::string_view line) {
     if (!state.name_written) {
         // The first plane line after the "{" settles the block as a brush.
         state.kind_pending = false;
-        if (state.brush_name.empty()) {
-            // "Brush" and the number, in the string's own storage.
-            state.brush_name.assign("Brush");
-            state.brush_name += integer_text(state.unnamed_count);
-            state.unnamed_count = static_cast<std::int16_t>(state.unnamed_count + 1);
+        if (!state.brush_name.empty()) {
+            write_name_line(state.brush_name);
+        } else {
+            // A counter name stays in force as a name from a comment does, so a brush opened
+            // before it is dropped is named the same.
+            if (!state.counter_name_held) {
+                state.counter_name_held = true;
+                state.unnamed_count = static_cast<std::int16_t>(state.unnamed_count + 1);
+            }
+            write_counter_name_line(static_cast<std::int16_t>(state.unnamed_count - 1));
         }
-        write_name_line(state.brush_name);
         state.name_written = true;
         // Every plane line converted follows a name line written since the "{" of its block.
         state.brush_written = true;
@@ -133,7 +153,10 @@ void interpret_map_line(std::string_view line) {
         plane_line(stripped);
     } else if (c == '/') {
         state.kind_pending = false;
-        if (find_text(stripped, "BRUSH NAME") > 0) state.brush_name = name_in_comment(stripped);
+        if (find_text(stripped, "BRUSH NAME") > 0) {
+            state.brush_name = name_in_comment(stripped);
+            state.counter_name_held = false;
+        }
     } else if (c == '{') {
         open_block();
     } else if (c == '}') {

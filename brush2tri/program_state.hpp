@@ -21,7 +21,9 @@ struct map_reader {
     bool in_brush;              // a brush is open; its plane lines are converted
     bool kind_pending;          // the line after the last "{" is still to come: in_brush holds
                                 // what a "(" or "/" at its start makes of the block
-    std::string brush_name;     // the name for the current or the next brush; empty: none yet
+    std::string brush_name;     // the name for the current or the next brush; empty: none yet,
+                                // or the last counter name given when counter_name_held
+    bool counter_name_held;     // the last counter name given is the name in force
     bool name_written;          // the name line of the current brush is in the RAW file
     std::int16_t unnamed_count; // the number of the next counter name; wraps after 32767
     int depth;                  // "{" lines less "}" lines so far, never below 0
