@@ -145,7 +145,11 @@ void plane_line(std::string_view line) {
 
 void interpret_map_line(std::string_view line) {
     map_reader& state = map_reader_state;
-    std::string_view stripped = trim_spaces_view(line); // trim_spaces, without a copy
+    // trim_spaces without a copy, and without its two loops for a line that has no space at
+    // either end, as editors write every line
+    std::string_view stripped = line;
+    if (!line.empty() && (line.front() == ' ' || line.back() == ' '))
+        stripped = trim_spaces_view(line);
     char c = first_char(stripped);
     // A block whose kind is still pending is a brush for a "(" or "/" line; the plane lines of
     // an open brush come first, as nearly every line is one.
