@@ -32,7 +32,6 @@ namespace {
 
 run_end run_conversion() {
     map_reader_state.in_brush = false;
-    map_reader_state.kind_pending = false;
     // An empty input is refused before the output is touched, so an old output file survives;
     // the output is emptied only once it is known not to be the input.
     if (!open_conversion_files(input_channel, input_path, output_channel, output_letters))

@@ -20,46 +20,45 @@ std::string name_in_comment(std::string_view line) {
 
 namespace {
 
+// The line read ahead after a "{"; its storage stays from one look-ahead to the next.
+std::string look_ahead_line;
+
 char first_char(std::string_view line) {
     return line.empty() ? '\0' : line[0];
 }
 
-// A "{" on the last line has no line after it to tell what it opens: the stop says so, for that
-// is what a user can mend.
+// A "{" on the last line has no line to look at: the stop says so, for that is what a user can
+// mend.
 [[noreturn, gnu::cold, gnu::noinline]] void brace_on_the_last_line() {
     runtime_error(62, channel_file_name(input_channel) +
                           ": read past its end after a \"{\" on its last line");
 }
 
-// The line after a "{" that begins with neither "(" nor "/": the block is an entity, not a
-// brush, and the name waiting for a brush is dropped.
-void settle_entity() {
-    map_reader& state = map_reader_state;
-    state.kind_pending = false;
-    state.in_brush = false;
-    state.brush_name.clear();
-    state.counter_name_held = false;
-}
-
-// A "{" opens a brush when the line after it begins with "(" or "/", else an entity. That line
-// is interpreted in its own turn anyway, so nothing is read ahead: the block is taken as a brush
-// until its next line shows otherwise, which only that line's own interpretation can see. That
-// keeps a brush whose "{" directly follows its entity's "{"; for every other line after an
-// entity's "{" interpreting it changes nothing the RAW file shows.
+// A "{" opens a brush when the line after it begins with "(" or "/", else an entity. The line
+// after it is only looked at: channel 1 goes back in both cases, so that line is interpreted in
+// its own turn. That keeps a brush whose "{" directly follows its entity's "{"; for every other
+// line after an entity's "{" interpreting it changes nothing the RAW file shows.
 void open_block() {
     map_reader& state = map_reader_state;
     if (end_of_file(input_channel)) brace_on_the_last_line();
-    // A "{" right after a "{": the first one opens an entity.
-    if (state.kind_pending) settle_entity();
+    state.saved_position = file_position(input_channel);
     // A block directly in an entity is a brush, or a patch or another block that gives no plane
     // lines: the "}" that closes it tells which.
     if (++state.depth == 2) {
-        state.block_start = file_position(input_channel);
+        state.block_start = state.saved_position;
         state.block_converted = false;
     }
-    state.in_brush = true;
-    state.name_written = false;
-    state.kind_pending = true;
+    read_line_into(input_channel, look_ahead_line);
+    std::string_view next = trim_spaces_view(look_ahead_line);
+    set_file_position(input_channel, state.saved_position);
+    char c = first_char(next);
+    if (c == '(' || c == '/') {
+        state.in_brush = true;
+        state.name_written = false;
+    } else {
+        state.in_brush = false;
+        state.brush_name.clear();
+    }
 }
 
 // A block directly in an entity closes without a plane line converted. Only the first one's
@@ -78,17 +77,15 @@ void open_block() {
 
 void close_block() {
     map_reader& state = map_reader_state;
-    state.kind_pending = false;
     state.in_brush = false;
     state.brush_name.clear();
-    state.counter_name_held = false;
     state.name_written = false;
     if (state.depth == 2 && !state.block_converted) note_skipped_block();
     if (state.depth > 0) --state.depth;
 }
 
 // The name line, made in place in the RAW file's buffer as print_line would write it.
-void write_name_line(std::string_view name) {
+void write_name_line(const std::string& name) {
     if (name.size() + 2 > output_room_size) {
         print_line(to_channel(output_channel), name);
         return;
@@ -100,9 +97,9 @@ void write_name_line(std::string_view name) {
     output_taken(output_channel, name.size() + 2);
 }
 
-// The name line of a counter name: "Brush" and the number as integer_text writes it, made in
-// an array, as no string needs to hold it.
-void write_counter_name_line(std::int16_t number) {
+// "Brush" and the number as integer_text writes it, made in an array and put in the name's own
+// storage: a name this short needs no allocation, and no string is built on the way.
+void set_counter_name(std::string& name, std::int16_t number) {
     char text[11] = {'B', 'r', 'u', 's', 'h'};
     int start = 11;
     int magnitude = number < 0 ? -static_cast<int>(number) : number;
@@ -112,7 +109,7 @@ void write_counter_name_line(std::int16_t number) {
     } while (magnitude != 0);
     if (number < 0) text[--start] = '-';
     std::memmove(text + 5, text + start, static_cast<std::size_t>(11 - start));
-    write_name_line(std::string_view(text, static_cast<std::size_t>(16 - start)));
+    name.assign(text, static_cast<std::size_t>(16 - start));
 }
 
 // The brush's name line goes out before its first plane line, so a brush without plane lines
@@ -120,19 +117,11 @@ void write_counter_name_line(std::int16_t number) {
 void plane_line(std::string_view line) {
     map_reader& state = map_reader_state;
     if (!state.name_written) {
-        // The first plane line after the "{" settles the block as a brush.
-        state.kind_pending = false;
-        if (!state.brush_name.empty()) {
-            write_name_line(state.brush_name);
-        } else {
-            // A counter name stays in force as a name from a comment does, so a brush opened
-            // before it is dropped is named the same.
-            if (!state.counter_name_held) {
-                state.counter_name_held = true;
-                state.unnamed_count = static_cast<std::int16_t>(state.unnamed_count + 1);
-            }
-            write_counter_name_line(static_cast<std::int16_t>(state.unnamed_count - 1));
+        if (state.brush_name.empty()) {
+            set_counter_name(state.brush_name, state.unnamed_count);
+            state.unnamed_count = static_cast<std::int16_t>(state.unnamed_count + 1);
         }
+        write_name_line(state.brush_name);
         state.name_written = true;
         // Every plane line converted follows a name line written since the "{" of its block.
         state.brush_written = true;
@@ -144,30 +133,23 @@ void plane_line(std::string_view line) {
 } // namespace
 
 void interpret_map_line(std::string_view line) {
-    map_reader& state = map_reader_state;
     // trim_spaces without a copy, and without its two loops for a line that has no space at
     // either end, as editors write every line
     std::string_view stripped = line;
     if (!line.empty() && (line.front() == ' ' || line.back() == ' '))
         stripped = trim_spaces_view(line);
     char c = first_char(stripped);
-    // A block whose kind is still pending is a brush for a "(" or "/" line; the plane lines of
-    // an open brush come first, as nearly every line is one.
-    if (c == '(' && state.in_brush) {
+    // The first character tells the rules apart, so their order changes nothing: the plane
+    // lines of an open brush come first, as nearly every line is one.
+    if (c == '(' && map_reader_state.in_brush) {
         plane_line(stripped);
-    } else if (c == '/') {
-        state.kind_pending = false;
-        if (find_text(stripped, "BRUSH NAME") > 0) {
-            state.brush_name = name_in_comment(stripped);
-            state.counter_name_held = false;
-        }
+    } else if (c == '/' && find_text(stripped, "BRUSH NAME") > 0) {
+        map_reader_state.brush_name = name_in_comment(stripped);
     } else if (c == '{') {
         open_block();
     } else if (c == '}') {
         close_block();
-    } else if (state.kind_pending) {
-        settle_entity();
-    } else if (c == '(' && (state.depth <= 1 || state.block_converted)) {
+    } else if (c == '(' && (map_reader_state.depth <= 1 || map_reader_state.block_converted)) {
         note_plane_outside();
     }
 }

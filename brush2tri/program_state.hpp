@@ -18,19 +18,16 @@ extern std::string output_name; // the RAW file derived from input_name
 
 // What the MAP line interpretation keeps from one line to the next.
 struct map_reader {
-    bool in_brush;              // a brush is open; its plane lines are converted
-    bool kind_pending;          // the line after the last "{" is still to come: in_brush holds
-                                // what a "(" or "/" at its start makes of the block
-    std::string brush_name;     // the name for the current or the next brush; empty: none yet,
-                                // or the last counter name given when counter_name_held
-    bool counter_name_held;     // the last counter name given is the name in force
-    bool name_written;          // the name line of the current brush is in the RAW file
-    std::int16_t unnamed_count; // the number of the next counter name; wraps after 32767
-    int depth;                  // "{" lines less "}" lines so far, never below 0
-    std::int64_t block_start;   // where the line after the "{" of the block open directly in an
-                                // entity begins
-    bool block_converted;       // a plane line of that block, or of one in it, was converted
-    bool brush_written;         // a brush's name line is in the RAW file
+    bool in_brush;               // a brush is open; its plane lines are converted
+    std::string brush_name;      // the name for the current or the next brush; empty: none yet
+    bool name_written;           // the name line of the current brush is in the RAW file
+    std::int16_t unnamed_count;  // the number of the next counter name; wraps after 32767
+    std::int64_t saved_position; // where the MAP file stood before the look-ahead of a "{"
+    int depth;                   // "{" lines less "}" lines so far, never below 0
+    std::int64_t block_start;    // where the line after the "{" of the block open directly in an
+                                 // entity begins
+    bool block_converted;        // a plane line of that block, or of one in it, was converted
+    bool brush_written;          // a brush's name line is in the RAW file
 };
 
 // The interpretation state for the whole run; all members false, empty or zero at start. Only
