@@ -121,8 +121,8 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
         }
     }
     digits[whole_count - 1] = last;
-    return {digits + whole_count, end,     written_digits(digits, whole_count), 0, 0,
-            whole_count <= 8,     negative};
+    std::uint64_t written = written_digits(digits, whole_count);
+    return {digits + whole_count, end, written, 0, 0, whole_count <= 8, negative};
 }
 
 // The fields of most RAW files with their decimals kept: no leading zero, 1 to 8 digits before

@@ -48,7 +48,7 @@ namespace {
 }
 
 // The plane with the decimals kept, in a loop of its own: the steps of a kept field folded into
-// the loop of the rounded ones make the rounded ones slower.
+// the loop of the rounded ones make the rounded ones slower. Making even changes no kept field.
 [[gnu::noinline]] char* kept_plane_text(std::string_view line, char* out,
                                         coordinate_digits& digits) {
     return plane_text(line, out, false, true, digits);
