@@ -24,9 +24,11 @@ struct coordinate_piece {
     bool negative = false; // the field begins with "-"; a value of 0 written "0" stays 0 negated
 };
 
-// The count digits at p, 0 to 8, right-aligned as coordinate_digits holds them.
+// The count digits at p, 0 to 8, right-aligned as coordinate_digits holds them. The shift is
+// 64 - 8 * count written as -8 * count modulo 64: the machine's shift takes its count modulo 64
+// by itself, so the form costs two steps fewer.
 inline std::uint64_t written_digits(const char* p, int count) {
-    return count == 0 ? 0 : eight_bytes_at(p) << ((64 - 8 * count) & 63);
+    return count == 0 ? 0 : eight_bytes_at(p) << ((0u - 8u * static_cast<unsigned>(count)) & 63);
 }
 
 // The field that begins at field, no further than the line's end, is fixed-point when it is an
@@ -144,7 +146,8 @@ inline coordinate_piece short_kept_text(const char* field, char* out) {
     char* digits = out + (negative ? 1 : 0);
     out[0] = '-';
     std::memcpy(digits, whole, 16);
-    std::uint64_t whole_digits = eight_bytes_at(whole) << ((64 - 8 * whole_count) & 63);
+    std::uint64_t whole_digits = eight_bytes_at(whole)
+                                 << ((0u - 8u * static_cast<unsigned>(whole_count)) & 63);
     if (*end != '.') {
         if (*end != ' ') return refused;
         return {digits + whole_count, end, whole_digits, 0, 0, true, negative};
@@ -157,7 +160,7 @@ inline coordinate_piece short_kept_text(const char* field, char* out) {
     // The fraction's digits as 0 to 9 at the top of eight bytes, its last digit highest: the zero
     // bytes above its last digit that is not 0 are the zeros that end it.
     std::uint64_t fraction_bytes = eight_bytes_at(end + 1);
-    int shift = (64 - 8 * fraction_count) & 63;
+    unsigned shift = (0u - 8u * static_cast<unsigned>(fraction_count)) & 63;
     std::uint64_t fraction_values = (fraction_bytes ^ every_byte('0')) << shift;
     int kept = fraction_count == 0 ? 0 : fraction_count - std::countl_zero(fraction_values) / 8;
     if (kept < 0) kept = 0; // every digit 0: countl_zero counts the whole 64 bits

@@ -65,7 +65,8 @@ struct field_copy {
     }
     std::memcpy(out, &bytes, 8); // the field, the space after it, and bytes written over later
     // The written bytes shifted up to the top, the "-" among them: the bytes after the field go.
-    std::uint64_t digits = bytes << ((64 - 8 * written) & 63);
+    // (By 64 - 8 * written, as -8 * written modulo 64, which takes fewer steps: written_digits.)
+    std::uint64_t digits = bytes << ((0u - 8 * written) & 63);
     return {p + 1 + length, out + 1 + written, refused, digits, -static_cast<std::int64_t>(minus)};
 }
 
