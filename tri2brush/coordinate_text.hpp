@@ -74,6 +74,32 @@ int add_one_past_nines(char* digits, int count);
 //   is at most 12 whole digits, and D >= -5, that is at most 5 zeros after the point before the
 //   first digit of a value below 1.
 
+// The first steps of the short ways below: the field's sign, its whole digits counted among the
+// sixteen bytes from the first of them, and those bytes copied to out after the room for a "-"
+// (out[0] holds one), where digits points. digits is null, and nothing written, when the field
+// has no whole digit, a leading zero or more than most_whole_digits of them.
+struct short_field {
+    bool negative;
+    const char* whole;
+    unsigned others; // bit i set where byte i from whole is no digit; bit 16 for the bytes after
+    int whole_count;
+    char* digits;
+};
+inline short_field short_field_at(const char* field, char* out, int most_whole_digits) {
+    bool negative = *field == '-';
+    const char* whole = field + (negative ? 1 : 0);
+    // Bit 16 stands for the bytes after the sixteen: a count of 16 is a field too long here.
+    unsigned others = non_digit_mask(whole) | 1u << 16;
+    int whole_count = std::countr_zero(others);
+    if (static_cast<unsigned>(whole_count - 1) >= static_cast<unsigned>(most_whole_digits) ||
+        *whole == '0')
+        return {negative, whole, others, whole_count, nullptr};
+    char* digits = out + (negative ? 1 : 0);
+    out[0] = '-';
+    std::memcpy(digits, whole, 16);
+    return {negative, whole, others, whole_count, digits};
+}
+
 // The fields of most RAW files, rounded to whole numbers (keep_decimals not set) and made even
 // when make_even is set: no leading zero, at most 11 digits before the point, and the digits,
 // the point and the space after them within the sixteen bytes from the first digit (so at most
@@ -83,19 +109,17 @@ int add_one_past_nines(char* digits, int count);
 // out and reading no more than the sixteen bytes from the first digit and the eight from the
 // field's end on; for any other its text_end is null.
 inline coordinate_piece short_rounded_text(const char* field, char* out, bool make_even) {
-    bool negative = *field == '-';
-    const char* whole = field + (negative ? 1 : 0);
-    // Bit 16 stands for the bytes after the sixteen: a count of 16 is a field too long here.
-    unsigned others = non_digit_mask(whole) | 1u << 16;
-    int whole_count = std::countr_zero(others);
-    const char* end = whole + whole_count;
     constexpr coordinate_piece refused{nullptr, nullptr};
-    if (static_cast<unsigned>(whole_count - 1) > 10 || *whole == '0') return refused;
-    // The digits go after the room for a sign. Without a leading zero the number is at least 1;
-    // it is 0 only where making even takes 1 down, and that is written "0" without a sign.
-    char* digits = out + (negative ? 1 : 0);
-    out[0] = '-';
-    std::memcpy(digits, whole, 16);
+    short_field f = short_field_at(field, out, 11);
+    if (!f.digits) return refused;
+    // Without a leading zero the number is at least 1; it is 0 only where making even takes 1
+    // down, and that is written "0" without a sign.
+    bool negative = f.negative;
+    const char* whole = f.whole;
+    unsigned others = f.others;
+    int whole_count = f.whole_count;
+    const char* end = whole + whole_count;
+    char* digits = f.digits;
     char last = whole[whole_count - 1];
     if (*end == '.') {
         // The fraction ends at the second byte that is no digit; a count of 16 looks at the
@@ -136,16 +160,15 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
 // bytes from the first digit and the eight from the fraction's first digit on; for any other its
 // text_end is null.
 inline coordinate_piece short_kept_text(const char* field, char* out) {
-    bool negative = *field == '-';
-    const char* whole = field + (negative ? 1 : 0);
-    unsigned others = non_digit_mask(whole) | 1u << 16;
-    int whole_count = std::countr_zero(others);
-    const char* end = whole + whole_count;
     constexpr coordinate_piece refused{nullptr, nullptr};
-    if (static_cast<unsigned>(whole_count - 1) > 7 || *whole == '0') return refused;
-    char* digits = out + (negative ? 1 : 0);
-    out[0] = '-';
-    std::memcpy(digits, whole, 16);
+    short_field f = short_field_at(field, out, 8);
+    if (!f.digits) return refused;
+    bool negative = f.negative;
+    const char* whole = f.whole;
+    unsigned others = f.others;
+    int whole_count = f.whole_count;
+    const char* end = whole + whole_count;
+    char* digits = f.digits;
     std::uint64_t whole_digits = eight_bytes_at(whole)
                                  << ((0u - 8u * static_cast<unsigned>(whole_count)) & 63);
     if (*end != '.') {
