@@ -4,6 +4,7 @@
 #include "cp437.hpp"
 #include "files_io.hpp"
 #include "name_lookup.hpp"
+#include "output_writer.hpp"
 #include "progress.hpp"
 #include "stop.hpp"
 
@@ -107,11 +108,47 @@ int write_error_number(int error) {
     return error == ENOSPC || error == EDQUOT || error == EFBIG ? -28 : -13;
 }
 
-// Writes what the output buffer holds and empties it; the error number of a failure, or 0,
-// with its words in write_failure. A failed block is dropped, so that closing never writes it a
-// second time.
+// The stop for a block the writer could not write (output_writer.hpp): what its file's channel
+// holds is dropped, held bytes too, since none of it would have been made had the block failed
+// when it was handed over. The error number, with its words in write_failure.
+[[gnu::cold, gnu::noinline]] int failed_block(const output_failure& failure) {
+    for (file_record& file : records) {
+        if (!file.in_use || file.is_input || file.fd != failure.fd) continue;
+        file.index = 0;
+        file.holding = false;
+        file.held.clear();
+        errno = failure.error;
+        note_write_failure(file, failure.error == 0);
+        return failure.error == 0 ? -28 : write_error_number(failure.error);
+    }
+    return 0;
+}
+
+// Hands the full output buffer to the writer, which may write it while the conversion goes on,
+// and empties it; the error number of a failure, this block's or one handed over before, or 0,
+// with its words in write_failure.
+int hand_over(file_record& file) {
+    output_failure failure;
+    if (!write_block_later(file.fd, file.buffer, failure)) return failed_block(failure);
+    file.buffer_offset += buffer_size;
+    file.index = 0;
+    return 0;
+}
+
+void hand_over_or_stop(file_record& file) {
+    int error = hand_over(file);
+    if (error != 0) runtime_error(error, write_failure);
+}
+
+// Writes what the output buffer holds and empties it, once every block handed over is written:
+// closing, a move and the length asked find the file as the calls before left it. The error
+// number of a failure, or 0, with its words in write_failure. A failed block is dropped, so
+// that closing never writes it a second time.
 int flush(file_record& file) {
-    if (file.is_input || file.index == 0) return 0;
+    if (file.is_input) return 0;
+    output_failure failure;
+    if (!wait_for_blocks(failure)) return failed_block(failure);
+    if (file.index == 0) return 0;
     long put = write_block(file.fd, file.buffer, file.index);
     int error = 0;
     if (put < 0) {
@@ -638,7 +675,7 @@ int write_held(file_record& file) {
         std::memcpy(file.buffer + file.index, rest.data(), taken);
         file.index += static_cast<int>(taken);
         rest.remove_prefix(taken);
-        if (file.index == buffer_size) error = flush(file);
+        if (file.index == buffer_size) error = hand_over(file);
     }
     file.held.clear();
     return error;
@@ -699,7 +736,16 @@ void close_all() {
         file->path.clear();
         file->line.clear();
     }
+    // Every block handed over is written by now, and no channel is left to hand one over.
+    end_output_writer();
     if (failure != 0) runtime_error(failure, failure_words);
+}
+
+void wait_for_output() {
+    output_failure failure;
+    if (wait_for_blocks(failure)) return;
+    int number = failed_block(failure);
+    runtime_error(number, write_failure);
 }
 
 void write_channel(int channel, std::string_view bytes) {
@@ -718,7 +764,7 @@ void write_channel(int channel, std::string_view bytes) {
         std::memcpy(file.buffer + file.index, bytes.data(), taken);
         file.index += static_cast<int>(taken);
         bytes.remove_prefix(taken);
-        if (file.index == buffer_size) flush_or_stop(file);
+        if (file.index == buffer_size) hand_over_or_stop(file);
     }
 }
 
@@ -736,7 +782,7 @@ void output_taken(int channel, std::size_t size) {
     // the front. A failed write stops here, and the rest is dropped with the failed block.
     int rest = file.index - buffer_size;
     file.index = buffer_size;
-    flush_or_stop(file);
+    hand_over_or_stop(file);
     std::memmove(file.buffer, file.buffer + buffer_size, static_cast<std::size_t>(rest));
     file.index = rest;
 }

@@ -64,6 +64,10 @@ unsigned take_read_marks(int channel);
 // Closes every open channel, from 99 down to 0, writing what their buffers hold, held bytes
 // first (below).
 void close_all();
+// Waits until the writer thread has written every full buffer handed to it; a buffer it could
+// not write stops the program with that failure, as it would have stopped when the buffer was
+// handed over. The error stop asks first, so that a write that failed before it is the stop.
+void wait_for_output();
 
 // Output held back, for output whose shape depends on what comes later. From hold_output on,
 // the bytes printed to the output channel wait in a side buffer instead of going to the file;

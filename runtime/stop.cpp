@@ -129,6 +129,10 @@ void runtime_error(int number) {
         terminal_restore();
         std::_Exit(number & 0xFF);
     }
+    // A full buffer handed to the writer before this stop whose write failed stops the program
+    // in its place, with its own number and words: without the writer it would have stopped it
+    // before this one came.
+    if (stopping == 0) wait_for_output();
     ++stopping;
     screen_flush();
     // The message begins where the cursor stood before the progress line was drawn.

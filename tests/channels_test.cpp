@@ -253,7 +253,7 @@ TEST_F(channels, the_file_system_is_called_once_per_2048_bytes) {
 // Bytes made in place at output_room and counted with output_taken reach the file as the same
 // bytes given to write_channel would, with the same write calls: random sizes up to the room,
 // bytes past the counted ones scribbled over, and writes that end one byte before, at and one
-// byte after a 2048-byte border; every full block is written at once.
+// byte after a 2048-byte border; every full block is handed over at once.
 TEST_F(channels, bytes_made_in_place_go_out_as_written_bytes) {
     struct step {
         std::size_t size; // the size of a write, or
@@ -293,6 +293,9 @@ TEST_F(channels, bytes_made_in_place_go_out_as_written_bytes) {
                 write_channel(2, bytes);
             }
             total += size;
+            // Every full block was handed over at once: the file holds it once the writer
+            // thread has caught up.
+            wait_for_output();
             EXPECT_EQ(size_of(path), static_cast<long long>(total / 2048 * 2048)) << "write " << k;
         }
         close_all();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +128,142 @@ TEST(FileSizeLimit, StopsWithError28AfterWritingUpToTheLimit) {
     }
 }
 
+// Files whose output is far more than the writer thread's ring of buffers holds, with the
+// blocks written at once before the thread starts: a real model (113 blocks) and a real level
+// (506 blocks).
+std::vector<conversion> large_conversions() {
+    return {
+        {"tri2brush, large", tri2brush_program,
+         std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw", "", "wuson.raw",
+         "wuson.raw\nn\nn\n", "wuson.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
+        {"brush2tri, large", brush2tri_program,
+         std::string(corpus_dir) + "/map/lq1_e3m4_valve220.map", "", "e3m4.map", "e3m4.map\n",
+         "e3m4.raw", "brush2tri", "{\n", 62},
+    };
+}
+
+// Where a fault strikes in an output of many buffers.
+enum class fault_at {
+    block_40,       // inside the first ring of the writer, past the blocks written at once
+    block_100,      // after the ring has gone round
+    block_100_part, // 1000 bytes into block 101
+    tail,           // the last bytes, less than a block, written when the output is closed
+    closing,        // closing the output, once every byte is written
+};
+
+// A fault and where it strikes, in words: an errno name for a write that fails there (the
+// preload library's), "limit" for a file size limit there, or "close" and an errno name for a
+// failing close of the output; then any of "short" (the call that passes the place writes only up
+// to it), "once" (only that call fails, the later ones go through, as a device that recovers
+// would let them) and "stop" (the input ends in the conversion's stop line).
+struct output_fault {
+    const char* what;
+    fault_at at;
+    const char* fault;
+    int number;
+    const char* why;
+};
+
+// The run's settings for the fault at the place.
+void set_fault(run_options& options, const std::string& fault, std::size_t place) {
+    std::istringstream words(fault);
+    std::string first, word;
+    words >> first;
+    if (first == "limit") {
+        options.file_size_limit = static_cast<long>(place);
+        return;
+    }
+    std::vector<std::string> settings;
+    if (first == "close") {
+        words >> word;
+        settings = {"FAULT_CLOSE_ERRNO=" + word, "FAULT_CLOSE_OF=output"};
+    } else {
+        settings = {"FAULT_WRITE_ERRNO=" + first, "FAULT_WRITE_AFTER=" + std::to_string(place)};
+    }
+    while (words >> word) {
+        if (word == "short") settings.push_back("FAULT_WRITE_SHORT=1");
+        if (word == "once") settings.push_back("FAULT_WRITE_ONCE=1");
+    }
+    options.environment = fault_environment(settings);
+}
+
+const char* const part_of_a_block = "the file system took only part of a block (the disk is full "
+                                    "or the file size limit is reached)";
+
+// The bytes in front of the place of the fault, in an output of size bytes.
+std::size_t fault_place(fault_at at, std::size_t size) {
+    switch (at) {
+    case fault_at::block_40: return 40 * 2048;
+    case fault_at::block_100: return 100 * 2048;
+    case fault_at::block_100_part: return 100 * 2048 + 1000;
+    case fault_at::tail: return size / 2048 * 2048;
+    case fault_at::closing: return size;
+    }
+    return 0;
+}
+
+// Every fault of the output on outputs of many buffers, most of them handed to the writer
+// thread: the stop's number and words are those of the single-threaded rule, and the file holds
+// exactly the bytes written before the failing call, nothing of the buffers after it. A stop of
+// the conversion that comes after a failed write is that write's stop.
+TEST(ManyBuffers, EachFaultLeavesExactlyTheBytesBeforeIt) {
+    const output_fault faults[] = {
+        {"no space left", fault_at::block_40, "ENOSPC", -28, "No space left on device"},
+        {"a quota exceeded", fault_at::block_100, "EDQUOT", -28, "Disk quota exceeded"},
+        {"a failing device", fault_at::block_100, "EIO", -13, "Input/output error"},
+        {"a file too large", fault_at::block_40, "EFBIG", -28, "File too large"},
+        {"a short write", fault_at::block_100_part, "ENOSPC short", -28, part_of_a_block},
+        {"no space for the last bytes", fault_at::tail, "ENOSPC", -28, "No space left on device"},
+        {"a file size limit at a block's end", fault_at::block_100, "limit", -28, "File too large"},
+        {"a file size limit inside a block", fault_at::block_100_part, "limit", -28,
+         part_of_a_block},
+        {"a quota exceeded at closing", fault_at::closing, "close EDQUOT", -28,
+         "Disk quota exceeded"},
+        {"a failing device at closing", fault_at::closing, "close EIO", -13, "Input/output error"},
+        {"a failed write before a stop of the conversion", fault_at::block_40, "EIO stop", -13,
+         "Input/output error"},
+        // A device that fails one call and takes the next ones: nothing after the failed call
+        // is written, neither the buffers handed over after it nor what the channel holds.
+        {"one failing call", fault_at::block_40, "EIO once", -13, "Input/output error"},
+        {"one failing call after the ring went round", fault_at::block_100, "ENOSPC once", -28,
+         "No space left on device"},
+        {"one short write", fault_at::block_100_part, "ENOSPC short once", -28, part_of_a_block},
+        {"one failing call before a stop", fault_at::block_100, "EDQUOT once stop", -28,
+         "Disk quota exceeded"},
+        {"one failing call for the last bytes", fault_at::tail, "EIO once", -13,
+         "Input/output error"},
+    };
+    for (const conversion& c : large_conversions()) {
+        std::string input = read_file(c.input_file);
+        std::string complete = complete_output(c, input);
+        ASSERT_GT(complete.size(), 110u * 2048) << c.what;
+        std::string screen;
+        {
+            temp_dir folder;
+            write_file(folder.file(c.input_name), input);
+            screen = run_program(c.program, {folder.path, c.answers}).screen;
+        }
+        for (const output_fault& f : faults) {
+            SCOPED_TRACE(std::string(c.what) + ": " + f.what);
+            std::size_t place = fault_place(f.at, complete.size());
+            temp_dir folder;
+            bool stops = std::string(f.fault).find("stop") != std::string::npos;
+            write_file(folder.file(c.input_name), stops ? with_stop_line(c, input) : input);
+            run_options options{folder.path, c.answers};
+            set_fault(options, f.fault, place);
+            run_result run = run_program(c.program, options);
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.exit_status, f.number & 0xFF);
+            EXPECT_EQ(run.errors, error_stop(f.number, cause(c, std::string("writing ") +
+                                                                    c.output_name + ": " + f.why)));
+            EXPECT_EQ(run.screen, screen);
+            std::string written = read_file(folder.file(c.output_name));
+            EXPECT_EQ(written.size(), place);
+            EXPECT_TRUE(written == complete.substr(0, place));
+        }
+    }
+}
+
 TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
     for (const conversion& c : conversions()) {
         std::string input = read_file(c.input_file);
@@ -163,9 +300,11 @@ TEST(OutputCannotBeOpened, StopsWithError24AndCreatesNothing) {
 
 // A FIFO in the place of the output: with nothing reading it the program stops at once, for
 // waiting would hold it for good (Ctrl+C does not stop it); with a reader the conversion goes
-// through it as into a file.
+// through it as into a file, also by the writer thread.
 TEST(OutputFifo, WithoutAReaderStopsAtOnceAndWithOneIsWritten) {
-    for (const conversion& c : conversions()) {
+    std::vector<conversion> all = conversions();
+    for (const conversion& c : large_conversions()) all.push_back(c);
+    for (const conversion& c : all) {
         std::string input = read_file(c.input_file);
         std::string complete = complete_output(c, input);
         {

@@ -3,6 +3,13 @@
 // not the screen, the keyboard or the error messages) it counts the bytes that pass, and once as
 // many have passed as the environment asks, every further call fails with the errno it names:
 //   FAULT_WRITE_ERRNO=EIO FAULT_WRITE_AFTER=4096   writes fail after 4096 bytes were written
+//   FAULT_WRITE_SHORT=1                            and the write that would pass those bytes
+//                                                   writes only up to them (a short write, as
+//                                                   a disk that fills up gives), the next fails
+//   FAULT_WRITE_ONCE=1                             and only the first fault is made, the short
+//                                                   write or the failed call: later writes go
+//                                                   through, so that a program that went on
+//                                                   writing after a failure would be seen
 //   FAULT_READ_ERRNO=EIO  FAULT_READ_AFTER=0       every read of a file fails
 //   FAULT_CLOSE_ERRNO=EDQUOT FAULT_CLOSE_OF=output   closing a file open for writing fails
 //                                                   after it closed (as NFS reports a failed
@@ -66,7 +73,16 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
     static auto next =
         reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
     fault& f = settings(write_fault, "FAULT_WRITE_ERRNO", "FAULT_WRITE_AFTER");
-    if (fails(f, fd)) return -1;
+    static const bool short_write = std::getenv("FAULT_WRITE_SHORT") != nullptr;
+    static const bool once = std::getenv("FAULT_WRITE_ONCE") != nullptr;
+    if (fails(f, fd)) {
+        if (once) f.error = 0;
+        return -1;
+    }
+    if (fd > 2 && f.error != 0 && short_write && static_cast<long>(size) > f.after - f.passed) {
+        size = static_cast<size_t>(f.after - f.passed);
+        if (once) f.error = 0;
+    }
     ssize_t put = next(fd, bytes, size);
     if (fd > 2 && put > 0) f.passed += put;
     return put;

@@ -1,0 +1,35 @@
+// The writer thread of the output channels: full blocks of output handed to it are written in
+// the order they came, with one write call each, while the conversion goes on making the next
+// ones. A block that fails ends the writing: nothing handed over after it is written, and the
+// failure is told at the next hand-over or wait, where the program stops as it would have had
+// the block been written when it was handed over.
+#pragma once
+
+// The size of every block handed over: the channels' buffer.
+inline constexpr int output_block_size = 2048;
+
+// The blocks the ring of the writer holds at most, handed over and not yet written.
+inline constexpr unsigned writer_ring_blocks = 64;
+// The blocks of a run written at once, before a thread is started: a small file starts none.
+inline constexpr int blocks_before_writer = 16;
+
+// A block that could not be written: its file's descriptor and the errno of the failed call, or
+// 0 when the call wrote only part of the block.
+struct output_failure {
+    int fd;
+    int error;
+};
+
+// Writes the output_block_size bytes at block to fd, after every block handed over before it:
+// later, by the writer thread, or at once, for the first blocks of a run, for a device (a
+// terminal, /dev/null) and where no thread can be started. False, with the failure told, when
+// this block or one handed over before failed; each failure is told once, and the blocks handed
+// over after it are dropped unwritten.
+bool write_block_later(int fd, const char* block, output_failure& failure);
+// Waits until every block handed over is written; false, with the failure told, when one failed.
+bool wait_for_blocks(output_failure& failure);
+// Ends the writer thread once it has written what it holds; the next block is the first of a
+// run again.
+void end_output_writer();
+// True while the writer thread runs.
+bool output_writer_running();

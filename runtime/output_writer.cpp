@@ -1,0 +1,228 @@
+#include "output_writer.hpp"
+
+#include "files_io.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <pthread.h>
+#include <sys/stat.h>
+
+// The conversion hands blocks over into a ring, and the writer takes them out in the same order:
+// each side moves one count, so a hand-over and a write touch no lock. A side with nothing to do
+// sleeps on a condition, and says so first, so that the other takes the lock to wake it only
+// then. Each sleeps for half a ring: the writer until half a ring waits (or the conversion waits
+// for it), the conversion, when the ring is full, until half of it is free. So either side
+// sleeps and wakes at most once per 32 blocks, whichever of the two is the faster.
+
+namespace {
+
+constexpr unsigned half_ring = writer_ring_blocks / 2;
+// The writer's stack: it calls little more than write.
+constexpr std::size_t writer_stack_size = 256 * 1024;
+
+alignas(64) char ring[writer_ring_blocks][output_block_size];
+int ring_fds[writer_ring_blocks];
+
+// The blocks handed over, and those the writer is done with (written, or dropped after a
+// failure), counted since the thread started: the ring holds the difference. The conversion
+// alone moves the first, the writer alone the second.
+std::atomic<unsigned> handed{0};
+std::atomic<unsigned> finished{0};
+// A side that sleeps, or is about to, under the lock.
+std::atomic<bool> writer_sleeps{false};
+std::atomic<bool> conversion_sleeps{false};
+// While the conversion sleeps: the most blocks it lets the ring hold when it goes on.
+std::atomic<unsigned> conversion_waits_for{0};
+// A block failed; first_failure, set before, tells which and why. Until the conversion takes
+// the failure, the writer drops every block instead of writing it.
+std::atomic<bool> failed{false};
+output_failure first_failure;
+// The conversion ends the writer (under the lock).
+bool writer_ends = false;
+
+pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t writer_wakes = PTHREAD_COND_INITIALIZER;
+pthread_cond_t conversion_wakes = PTHREAD_COND_INITIALIZER;
+
+// The conversion's own: the thread, the blocks written at once in this run, and what is known of
+// the files written.
+pthread_t writer;
+bool running = false;
+bool no_thread = false; // starting one failed: this run writes every block at once
+int blocks_written_at_once = 0;
+struct checked_file {
+    int fd;
+    bool device;
+};
+constexpr int most_checked = 32;
+checked_file checked[most_checked];
+int checked_count = 0;
+
+// Wakes the side that sleeps on the condition. The lock is taken once after the count that
+// wakes it was moved, so that a side between its last look at the counts and its sleep is
+// asleep when the signal comes; the signal follows, so that the side woken finds it free.
+void wake(pthread_cond_t& condition) {
+    pthread_mutex_lock(&lock);
+    pthread_mutex_unlock(&lock);
+    pthread_cond_signal(&condition);
+}
+
+// --- the writer thread ---
+
+// Sleeps until there is work: half a ring, any block while the conversion waits, or the end.
+// False at the end once nothing is left to write.
+bool wait_for_work(unsigned done) {
+    pthread_mutex_lock(&lock);
+    writer_sleeps.store(true);
+    for (;;) {
+        unsigned waiting = handed.load() - done;
+        if (waiting >= half_ring || (waiting > 0 && (conversion_sleeps.load() || writer_ends)))
+            break;
+        if (waiting == 0 && writer_ends) break;
+        pthread_cond_wait(&writer_wakes, &lock);
+    }
+    writer_sleeps.store(false);
+    bool more = handed.load() != done;
+    pthread_mutex_unlock(&lock);
+    return more;
+}
+
+void* write_blocks(void*) {
+    unsigned done = 0;
+    for (;;) {
+        if (handed.load(std::memory_order_acquire) == done && !wait_for_work(done)) return nullptr;
+        unsigned slot = done % writer_ring_blocks;
+        if (!failed.load(std::memory_order_relaxed)) {
+            long put = write_block(ring_fds[slot], ring[slot], output_block_size);
+            if (put != output_block_size) {
+                first_failure = {ring_fds[slot], put < 0 ? errno : 0};
+                failed.store(true);
+            }
+        }
+        finished.store(++done);
+        if (conversion_sleeps.load() &&
+            (handed.load() - done <= conversion_waits_for.load() || failed.load())) {
+            wake(conversion_wakes);
+        }
+    }
+}
+
+// --- the conversion's side ---
+
+// Sleeps until the ring holds at most most blocks, or, unless past_failure, until a block failed.
+void wait_until_ring_holds(unsigned most, bool past_failure) {
+    pthread_mutex_lock(&lock);
+    conversion_waits_for.store(most);
+    conversion_sleeps.store(true);
+    if (writer_sleeps.load()) pthread_cond_signal(&writer_wakes);
+    while (handed.load() - finished.load() > most && (past_failure || !failed.load()))
+        pthread_cond_wait(&conversion_wakes, &lock);
+    conversion_sleeps.store(false);
+    pthread_mutex_unlock(&lock);
+}
+
+// Tells the failure once the writer has dropped every block after it, and clears it: blocks
+// handed over from now on are written again.
+[[gnu::cold, gnu::noinline]] bool take_failure(output_failure& failure) {
+    wait_until_ring_holds(0, true);
+    failure = first_failure;
+    failed.store(false);
+    return false;
+}
+
+// Starts the writer with every signal blocked, which it keeps: signals are the main thread's.
+void start_writer() {
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, writer_stack_size);
+    running = pthread_create(&writer, &attributes, write_blocks, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    no_thread = !running;
+}
+
+// True for a device (a terminal, /dev/null, /dev/full): its blocks are written at once, so
+// that the writer never writes on a terminal and gains nothing where writing costs nothing.
+// Each file is asked once a run.
+bool is_device(int fd) {
+    for (int k = 0; k < checked_count; ++k)
+        if (checked[k].fd == fd) return checked[k].device;
+    struct stat info;
+    bool device = fstat(fd, &info) != 0 || S_ISCHR(info.st_mode);
+    if (checked_count < most_checked) checked[checked_count++] = {fd, device};
+    return device;
+}
+
+// True when the block goes to the writer thread, which is started for it if need be.
+bool by_writer(int fd) {
+    if (blocks_written_at_once < blocks_before_writer || no_thread || is_device(fd)) return false;
+    if (!running) start_writer();
+    return running;
+}
+
+// Writes the block at once: the failure of a call that fails or writes only part of it.
+bool write_at_once(int fd, const char* block, output_failure& failure) {
+    if (blocks_written_at_once < blocks_before_writer) ++blocks_written_at_once;
+    long put = write_block(fd, block, output_block_size);
+    if (put == output_block_size) return true;
+    failure = {fd, put < 0 ? errno : 0};
+    return false;
+}
+
+} // namespace
+
+bool write_block_later(int fd, const char* block, output_failure& failure) {
+    if (!by_writer(fd)) {
+        // After the blocks handed over before it, so that the calls keep their order.
+        return wait_for_blocks(failure) && write_at_once(fd, block, failure);
+    }
+    if (failed.load(std::memory_order_acquire)) return take_failure(failure);
+    unsigned next = handed.load(std::memory_order_relaxed);
+    if (next - finished.load(std::memory_order_acquire) == writer_ring_blocks) {
+        wait_until_ring_holds(half_ring, false);
+        if (failed.load(std::memory_order_acquire)) return take_failure(failure);
+    }
+    unsigned slot = next % writer_ring_blocks;
+    std::memcpy(ring[slot], block, output_block_size);
+    ring_fds[slot] = fd;
+    handed.store(next + 1);
+    if (writer_sleeps.load() && next + 1 - finished.load() >= half_ring) {
+        wake(writer_wakes);
+    }
+    return true;
+}
+
+bool wait_for_blocks(output_failure& failure) {
+    if (!running) return true;
+    if (handed.load(std::memory_order_relaxed) != finished.load(std::memory_order_acquire))
+        wait_until_ring_holds(0, false);
+    if (failed.load(std::memory_order_acquire)) return take_failure(failure);
+    return true;
+}
+
+void end_output_writer() {
+    if (running) {
+        pthread_mutex_lock(&lock);
+        writer_ends = true;
+        pthread_cond_signal(&writer_wakes);
+        pthread_mutex_unlock(&lock);
+        pthread_join(writer, nullptr);
+        running = false;
+        writer_ends = false;
+        handed.store(0);
+        finished.store(0);
+        failed.store(false);
+    }
+    no_thread = false;
+    blocks_written_at_once = 0;
+    checked_count = 0;
+}
+
+bool output_writer_running() {
+    return running;
+}
