@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 static_assert(sizeof(off_t) >= 8, "positions past 4 GiB need 64-bit file offsets");
+static_assert(writer_buffer_size == 2048 + output_room_size, "the writer's buffers are channels'");
 
 namespace {
 
@@ -49,7 +50,9 @@ struct file_record {
     bool lines_counted;         // false once the position moved where the count cannot follow
     std::int64_t line_start;    // where the line that read_line_into took last began, or -1
     std::int64_t lines_before;  // lines_ended at that start
-    char buffer[buffer_size + output_room_size]; // output: room past 2048 for output_room
+    char* buffer;               // the channel's 2048 bytes, with room past them for output_room:
+                                // its own, or for an output a block of the writer's ring
+    char own_buffer[buffer_size + output_room_size];
 };
 
 file_record records[most_files];
@@ -124,14 +127,22 @@ int write_error_number(int error) {
     return 0;
 }
 
-// Hands the full output buffer to the writer, which may write it while the conversion goes on,
-// and empties it; the error number of a failure, this block's or one handed over before, or 0,
-// with its words in write_failure.
-int hand_over(file_record& file) {
+// Hands the first 2048 bytes of the output buffer to the writer, which may write them while the
+// conversion goes on; the bytes made past them at output_room move to the front of the buffer
+// the writer gives back, in which the channel goes on. The error number of a failure, this
+// block's or one handed over before, or 0, with its words in write_failure: the bytes past the
+// block are dropped with it. Kept out of line: it comes once a block, and the print operations
+// it is called from stay as short as they were.
+[[gnu::noinline]] int hand_over(file_record& file) {
     output_failure failure;
-    if (!write_block_later(file.fd, file.buffer, failure)) return failed_block(failure);
+    const char* full = file.buffer;
+    char* next = hand_over_block(file.fd, file.buffer, failure);
+    if (!next) return failed_block(failure);
+    int rest = file.index - buffer_size;
+    std::memmove(next, full + buffer_size, static_cast<std::size_t>(rest));
+    file.buffer = next;
     file.buffer_offset += buffer_size;
-    file.index = 0;
+    file.index = rest;
     return 0;
 }
 
@@ -364,6 +375,7 @@ bool open_channel_path(int channel, const std::string& path, bool is_input) {
     file->fd = fd;
     file->name = name;
     file->path = path;
+    file->buffer = file->own_buffer;
     file->buffer_offset = 0;
     file->index = 0;
     file->count = 0;
@@ -777,14 +789,9 @@ char* output_room(int channel) {
 void output_taken(int channel, std::size_t size) {
     file_record& file = open_channel(channel);
     file.index += static_cast<int>(size);
-    if (file.index < buffer_size) return;
     // The first 2048 bytes go to the file as write_channel would send them; the rest moves to
     // the front. A failed write stops here, and the rest is dropped with the failed block.
-    int rest = file.index - buffer_size;
-    file.index = buffer_size;
-    hand_over_or_stop(file);
-    std::memmove(file.buffer, file.buffer + buffer_size, static_cast<std::size_t>(rest));
-    file.index = rest;
+    if (file.index >= buffer_size) hand_over_or_stop(file);
 }
 
 void hold_output(int channel, std::size_t limit) {

@@ -22,8 +22,9 @@ constexpr unsigned half_ring = writer_ring_blocks / 2;
 // The writer's stack: it calls little more than write.
 constexpr std::size_t writer_stack_size = 256 * 1024;
 
-alignas(64) char ring[writer_ring_blocks][output_block_size];
-int ring_fds[writer_ring_blocks];
+// The buffers of the ring. The conversion fills the one after the last handed over, in place,
+// while the writer writes the ones before it: the bytes are never copied.
+alignas(64) char ring[writer_ring_blocks][writer_buffer_size];
 
 // The blocks handed over, and those the writer is done with (written, or dropped after a
 // failure), counted since the thread started: the ring holds the difference. The conversion
@@ -46,19 +47,13 @@ pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t writer_wakes = PTHREAD_COND_INITIALIZER;
 pthread_cond_t conversion_wakes = PTHREAD_COND_INITIALIZER;
 
-// The conversion's own: the thread, the blocks written at once in this run, and what is known of
-// the files written.
+// The conversion's own: the thread, the output it writes, the blocks written at once in this
+// run, and what is known of the files written.
 pthread_t writer;
 bool running = false;
-bool no_thread = false; // starting one failed: this run writes every block at once
+int served_fd = -1;
+bool no_thread = false; // a device, or no thread could be started: all at once this run
 int blocks_written_at_once = 0;
-struct checked_file {
-    int fd;
-    bool device;
-};
-constexpr int most_checked = 32;
-checked_file checked[most_checked];
-int checked_count = 0;
 
 // Wakes the side that sleeps on the condition. The lock is taken once after the count that
 // wakes it was moved, so that a side between its last look at the counts and its sleep is
@@ -93,11 +88,10 @@ void* write_blocks(void*) {
     unsigned done = 0;
     for (;;) {
         if (handed.load(std::memory_order_acquire) == done && !wait_for_work(done)) return nullptr;
-        unsigned slot = done % writer_ring_blocks;
         if (!failed.load(std::memory_order_relaxed)) {
-            long put = write_block(ring_fds[slot], ring[slot], output_block_size);
+            long put = write_block(served_fd, ring[done % writer_ring_blocks], output_block_size);
             if (put != output_block_size) {
-                first_failure = {ring_fds[slot], put < 0 ? errno : 0};
+                first_failure = {served_fd, put < 0 ? errno : 0};
                 failed.store(true);
             }
         }
@@ -124,12 +118,12 @@ void wait_until_ring_holds(unsigned most, bool past_failure) {
 }
 
 // Tells the failure once the writer has dropped every block after it, and clears it: blocks
-// handed over from now on are written again.
-[[gnu::cold, gnu::noinline]] bool take_failure(output_failure& failure) {
+// handed over from now on are written again. Null, for hand_over_block.
+[[gnu::cold, gnu::noinline]] char* take_failure(output_failure& failure) {
     wait_until_ring_holds(0, true);
     failure = first_failure;
     failed.store(false);
-    return false;
+    return nullptr;
 }
 
 // Starts the writer with every signal blocked, which it keeps: signals are the main thread's.
@@ -146,22 +140,26 @@ void start_writer() {
     no_thread = !running;
 }
 
-// True for a device (a terminal, /dev/null, /dev/full): its blocks are written at once, so
-// that the writer never writes on a terminal and gains nothing where writing costs nothing.
-// Each file is asked once a run.
+// True for a device (a terminal, /dev/null, /dev/full): the writer never writes on a terminal,
+// and it gains nothing where writing costs nothing.
 bool is_device(int fd) {
-    for (int k = 0; k < checked_count; ++k)
-        if (checked[k].fd == fd) return checked[k].device;
     struct stat info;
-    bool device = fstat(fd, &info) != 0 || S_ISCHR(info.st_mode);
-    if (checked_count < most_checked) checked[checked_count++] = {fd, device};
-    return device;
+    return fstat(fd, &info) != 0 || S_ISCHR(info.st_mode);
 }
 
-// True when the block goes to the writer thread, which is started for it if need be.
+// True when the block goes to the writer thread, which is started for its output if need be.
 bool by_writer(int fd) {
-    if (blocks_written_at_once < blocks_before_writer || no_thread || is_device(fd)) return false;
-    if (!running) start_writer();
+    if (fd == served_fd) return true;
+    if (running || no_thread || blocks_written_at_once < blocks_before_writer) return false;
+    // A run whose output is a device, or that cannot start a thread, writes all at once.
+    if (is_device(fd)) {
+        no_thread = true;
+        return false;
+    }
+    // The thread reads served_fd only once it has started.
+    served_fd = fd;
+    start_writer();
+    if (!running) served_fd = -1;
     return running;
 }
 
@@ -176,25 +174,26 @@ bool write_at_once(int fd, const char* block, output_failure& failure) {
 
 } // namespace
 
-bool write_block_later(int fd, const char* block, output_failure& failure) {
+char* hand_over_block(int fd, char* block, output_failure& failure) {
     if (!by_writer(fd)) {
         // After the blocks handed over before it, so that the calls keep their order.
-        return wait_for_blocks(failure) && write_at_once(fd, block, failure);
+        if (!wait_for_blocks(failure) || !write_at_once(fd, block, failure)) return nullptr;
+        return block;
     }
     if (failed.load(std::memory_order_acquire)) return take_failure(failure);
     unsigned next = handed.load(std::memory_order_relaxed);
+    // The first block of the thread comes from the channel's own buffer, and so does one after
+    // a failure that was told: it goes into the ring's buffer that is the conversion's now.
+    char* own = ring[next % writer_ring_blocks];
+    if (block != own) std::memcpy(own, block, output_block_size);
+    handed.store(++next);
+    if (writer_sleeps.load() && next - finished.load() >= half_ring) wake(writer_wakes);
+    // The channel goes on in the next buffer once the writer is done with it.
     if (next - finished.load(std::memory_order_acquire) == writer_ring_blocks) {
         wait_until_ring_holds(half_ring, false);
         if (failed.load(std::memory_order_acquire)) return take_failure(failure);
     }
-    unsigned slot = next % writer_ring_blocks;
-    std::memcpy(ring[slot], block, output_block_size);
-    ring_fds[slot] = fd;
-    handed.store(next + 1);
-    if (writer_sleeps.load() && next + 1 - finished.load() >= half_ring) {
-        wake(writer_wakes);
-    }
-    return true;
+    return ring[next % writer_ring_blocks];
 }
 
 bool wait_for_blocks(output_failure& failure) {
@@ -217,10 +216,10 @@ void end_output_writer() {
         handed.store(0);
         finished.store(0);
         failed.store(false);
+        served_fd = -1;
     }
     no_thread = false;
     blocks_written_at_once = 0;
-    checked_count = 0;
 }
 
 bool output_writer_running() {

@@ -7,6 +7,8 @@
 
 // The size of every block handed over: the channels' buffer.
 inline constexpr int output_block_size = 2048;
+// The size of a buffer of the ring: a block and the room after it that output_room gives.
+inline constexpr int writer_buffer_size = output_block_size + 512;
 
 // The blocks the ring of the writer holds at most, handed over and not yet written.
 inline constexpr unsigned writer_ring_blocks = 64;
@@ -20,12 +22,15 @@ struct output_failure {
     int error;
 };
 
-// Writes the output_block_size bytes at block to fd, after every block handed over before it:
-// later, by the writer thread, or at once, for the first blocks of a run, for a device (a
-// terminal, /dev/null) and where no thread can be started. False, with the failure told, when
+// Hands over the output_block_size bytes at block, to be written to fd after every block handed
+// over before it: later, by the writer thread, or at once: the first blocks of a run, every
+// block of a run whose output is a device (a terminal, /dev/null) or that cannot start a thread,
+// and those of every output but the one the thread was started for. Gives the buffer the channel
+// goes on in, of writer_buffer_size bytes: block itself when it was written at once, else a block
+// of the ring that is the channel's until it hands that over. Null, with the failure told, when
 // this block or one handed over before failed; each failure is told once, and the blocks handed
 // over after it are dropped unwritten.
-bool write_block_later(int fd, const char* block, output_failure& failure);
+char* hand_over_block(int fd, char* block, output_failure& failure);
 // Waits until every block handed over is written; false, with the failure told, when one failed.
 bool wait_for_blocks(output_failure& failure);
 // Ends the writer thread once it has written what it holds; the next block is the first of a
