@@ -193,7 +193,12 @@ char* hand_over_block(int fd, char* block, output_failure& failure) {
         wait_until_ring_holds(half_ring, false);
         if (failed.load(std::memory_order_acquire)) return take_failure(failure);
     }
-    return ring[next % writer_ring_blocks];
+    // Its memory was last read by the writer's processor: one store to each cache line asks
+    // for all of them at once, where the conversion's own stores, a few bytes at a time with
+    // work between them, would wait for one line after the other (a third more time a block).
+    char* buffer = ring[next % writer_ring_blocks];
+    for (int at = 0; at < writer_buffer_size; at += 64) buffer[at] = 0;
+    return buffer;
 }
 
 bool wait_for_blocks(output_failure& failure) {

@@ -1,7 +1,8 @@
 // The progress line of a long conversion: at a real terminal (tmux) it shows under
 // "Converting..." once the run has taken a second, and it is gone again when the run ends, stops
 // with an error or dies of a signal, so that the screen is then the one of a run without it.
-// Through a pipe the screen bytes are those of a short run.
+// Through a pipe the screen bytes are those of a short run. A signal that ends such a run while
+// its writer thread writes leaves the terminal's modes as they were and no thread behind.
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "tmux_session.hpp"
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -111,11 +114,11 @@ std::string shell_word(std::string_view word) {
 }
 
 // The program with its answers as arguments and its process id in the file "pid"; after it the
-// shell writes an empty line, which shows whatever the program left on its last row, and the
-// status, then waits for Enter so that the pane can still be read.
-std::string command(const program_case& c) {
+// shell runs the commands of after_run, writes an empty line, which shows whatever the program
+// left on its last row, and the status, then waits for Enter so that the pane can still be read.
+std::string command(const program_case& c, const std::string& after_run = "") {
     return "sh -c 'echo $$ >pid; exec \"$0\" \"$@\"' " + shell_word(c.program) + " " + c.arguments +
-           "; s=$?; echo; echo \"status=$s\"; read finish";
+           "; s=$?; " + after_run + "echo; echo \"status=$s\"; read finish";
 }
 
 void finish(const tmux_session& session) {
@@ -265,6 +268,80 @@ const signal_case signal_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(tri2brush, progress_and_signals, testing::ValuesIn(signal_cases),
+                         [](const testing::TestParamInfo<signal_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The threads of the process, by their ids; none when it is gone.
+std::vector<std::string> threads_of(int pid) {
+    std::vector<std::string> ids;
+    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    if (!tasks) return ids;
+    while (dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.') ids.push_back(entry->d_name);
+    closedir(tasks);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The line of a thread's status in /proc that begins with field, without it.
+std::string thread_status(int pid, const std::string& thread, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + thread + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return line.substr(field.size());
+    return "";
+}
+
+class signals_during_a_large_conversion : public testing::TestWithParam<signal_case> {};
+
+// A signal that ends the program while its writer thread writes a large output ends it as it
+// would end a program of one thread: the main thread takes it, puts the terminal back as it
+// was (its modes, the progress line gone) and dies of it; no thread of it is left. Meanwhile
+// the writer thread blocks every signal that can be blocked.
+TEST_P(signals_during_a_large_conversion, end_it_with_the_terminal_restored) {
+    const signal_case& s = GetParam();
+    const program_case& c = tri2brush_case;
+    std::int64_t size = busy_size(c);
+    temp_dir big;
+    write_repeated(big.file(c.input), c.block(), size);
+    tmux_session session("exec 2>/dev/null; stty -g >modes_before; " +
+                             command(c, "stty -g >modes_after; "),
+                         60, 14, big.path);
+    ASSERT_TRUE(tmux_wait_for_text(session, " %", 60)) << tmux_capture(session);
+    int pid = process_id(big);
+    ASSERT_GT(pid, 0);
+    // The conversion has run for a second on an output of many buffers: its writer runs.
+    std::vector<std::string> threads = threads_of(pid);
+    ASSERT_EQ(threads.size(), 2u);
+    std::string writer = threads[0] == std::to_string(pid) ? threads[1] : threads[0];
+    std::uint64_t blocked = std::stoull(thread_status(pid, writer, "SigBlk:"), nullptr, 16);
+    for (int number : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGTSTP, SIGCONT, SIGWINCH})
+        EXPECT_NE(blocked >> (number - 1) & 1, 0u) << "signal " << number;
+    ASSERT_EQ(kill(pid, s.signal), 0);
+    final_pane end = pane_at_the_end(session);
+    std::vector<std::string> expected = c.dialogue;
+    expected.insert(expected.end(), {"", "status=" + std::to_string(s.status)});
+    std::vector<std::string> rows = tmux_rows(end.plain);
+    ASSERT_GE(rows.size(), expected.size()) << end.plain;
+    rows.resize(expected.size());
+    EXPECT_EQ(rows, expected) << end.plain;
+    EXPECT_EQ(end.plain.find('%'), std::string::npos) << end.plain;
+    EXPECT_EQ(read_file(big.file("modes_after")), read_file(big.file("modes_before")));
+    EXPECT_TRUE(threads_of(pid).empty());
+    errno = 0;
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    finish(session);
+}
+
+const signal_case writer_signal_cases[] = {
+    {"term", SIGTERM, 128 + SIGTERM},
+    {"quit", SIGQUIT, 128 + SIGQUIT},
+    {"usr1", SIGUSR1, 128 + SIGUSR1},
+};
+
+INSTANTIATE_TEST_SUITE_P(tri2brush, signals_during_a_large_conversion,
+                         testing::ValuesIn(writer_signal_cases),
                          [](const testing::TestParamInfo<signal_case>& info) {
                              return std::string(info.param.name);
                          });
