@@ -393,4 +393,72 @@ TEST(error_stop, brush2tri_names_the_file_and_the_cause) {
                 });
 }
 
+// The first lines of a file, up to and with its LF number count.
+std::string first_lines(const std::string& bytes, int count) {
+    std::size_t end = 0;
+    for (int k = 0; k < count && end != std::string::npos; ++k) end = bytes.find('\n', end) + 1;
+    return bytes.substr(0, end);
+}
+
+struct large_stop {
+    const char* what;
+    const char* program;
+    const char* input_name;
+    const char* output_name;
+    const char* answers;
+    std::string lines;   // a real file of many lines
+    int few;             // how many of them make an output of one buffer
+    std::string stop;    // the lines on which the conversion stops, and any after them
+    std::size_t trailer; // the bytes a complete run writes after its last line
+    int status;
+};
+
+// An error stop in the middle of a conversion of many buffers, most of them handed to the
+// writer thread: the file holds every buffer handed over, then what the channel held, as it
+// does after a few lines, where no thread is started. So it holds the complete output of the
+// lines before the stop, less what only the end of a run adds, and then the same bytes the
+// stop leaves after those few lines (held ones too, and the start of the line it stopped on).
+TEST(error_stop, in_the_middle_of_a_large_conversion_the_file_holds_every_converted_byte) {
+    std::string model = read_file(std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw");
+    std::string level = read_file(std::string(corpus_dir) + "/map/lq1_e3m4_valve220.map");
+    const std::string overflow = "1 2 1E400 4 5 6 7 8 9\n";
+    const std::string more = first_lines(model, 20);
+    const large_stop stops[] = {
+        {"a number too large inside a brush", tri2brush_program, "room.raw", "room.map",
+         "room\nn\nn\n", model, 3, overflow + more, 6, 2},
+        {"a number too large while a brush waits", tri2brush_program, "room.raw", "room.map",
+         "room\nn\nn\n", model, 3, "Group\nmade by hand\n" + overflow + more, 6, 2},
+        {"a number too large, decimals kept", tri2brush_program, "room.raw", "room.map",
+         "room\nn\ny\n", model, 3, overflow + more, 6, 2},
+        {"a \"{\" on the last line", brush2tri_program, "level.map", "level.raw", "level\n", level,
+         40, "{\n", 0, 62},
+    };
+    for (const large_stop& s : stops) {
+        SCOPED_TRACE(std::string(s.program) + ": " + s.what);
+        auto run = [&](const std::string& input, int status) {
+            temp_dir dir;
+            write_file(dir.file(s.input_name), input);
+            run_result result = run_program(s.program, {dir.path, s.answers});
+            EXPECT_EQ(result.exit_status, status) << result.errors;
+            return read_file(dir.file(s.output_name));
+        };
+        std::string few = first_lines(s.lines, s.few);
+        std::string few_complete = run(few, 0);
+        std::string few_stopped = run(few + s.stop, s.status);
+        ASSERT_LT(few_stopped.size(), 2048u);
+        ASSERT_GE(few_complete.size(), s.trailer);
+        std::size_t converted = few_complete.size() - s.trailer;
+        ASSERT_EQ(few_stopped.substr(0, converted), few_complete.substr(0, converted));
+        std::string left_by_the_stop = few_stopped.substr(converted);
+
+        std::string all_complete = run(s.lines, 0);
+        ASSERT_GT(all_complete.size(), 100u * 2048);
+        std::string all_stopped = run(s.lines + s.stop, s.status);
+        std::string expected =
+            all_complete.substr(0, all_complete.size() - s.trailer) + left_by_the_stop;
+        EXPECT_EQ(all_stopped.size(), expected.size());
+        EXPECT_TRUE(all_stopped == expected);
+    }
+}
+
 } // namespace
