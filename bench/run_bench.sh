@@ -12,6 +12,9 @@
 #   map        brush2tri on a MAP file laid out as a level editor writes one
 #   folder     tri2brush on a small RAW file in a folder of 200,000 empty files and in one of ten,
 #              in turns, for each way of typing its name (BENCH_FOLDER_FILES sets the count)
+#   small      tri2brush on a RAW file whose MAP fits in one 2048-byte buffer, in turns with cp
+#              copying the same file (BENCH_SMALL_RUNS runs each, default 201), and the threads
+#              the run starts (none: the writer thread is for outputs of many buffers)
 # and all of them when none is named.
 #
 # Each program case runs the program on a large generated input, alternating with the floor:
@@ -28,7 +31,7 @@
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ ! -d "$1" ]; then
-    echo "usage: bench/run_bench.sh BUILD [micro|raw6|raw6_keep|rawint|map]..." >&2
+    echo "usage: bench/run_bench.sh BUILD [micro|raw6|raw6_keep|rawint|map|folder|small]..." >&2
     exit 2
 fi
 build=$(cd "$1" && pwd)
@@ -43,7 +46,7 @@ timeout=${BENCH_TIMEOUT:-600}
 runner=$build/bench/bench_runner
 generator=$build/bench/bench_input
 
-all_cases=(micro raw6 raw6_keep rawint map folder)
+all_cases=(micro raw6 raw6_keep rawint map folder small)
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=("${all_cases[@]}")
 for c in "${cases[@]}"; do
@@ -152,6 +155,39 @@ run_folder() {
     rm -rf "$base"
 }
 
+# --- a small file --------------------------------------------------------------------------
+# A file whose output stays in one buffer until the end pays nothing for the writer thread: it
+# starts none. cp copying the same file is the yardstick of a run that does next to nothing.
+run_small() {
+    local base i runs=${BENCH_SMALL_RUNS:-201} program_times=() copy_times=() threads
+    base=$(mktemp -d "${TMPDIR:-/tmp}/run_bench_small.XXXXXX") || return 1
+    "$generator" raw6 1500 "$base/small.raw" >/dev/null || return 1
+    printf 'small.raw\nn\nn\n' >"$base/answers"
+    echo "== small: tri2brush on a $(file_size "$base/small.raw")-byte RAW file, in turns with cp"
+    echo "   reproduce: cd $base && printf 'small.raw\\nn\\nn\\n' | $build/tri2brush; cp small.raw copy.raw"
+    for ((i = 1; i <= runs; i++)); do
+        measure "$base" "$base/answers" "$base/log" "$build/tri2brush"
+        [ "$status" -ne 0 ] && echo "   run $i: exit status $status"
+        program_times+=("$wall")
+        measure "$base" /dev/null "$base/log.cp" cp small.raw copy.raw
+        copy_times+=("$wall")
+    done
+    threads="not counted (no strace)"
+    if command -v strace >/dev/null; then
+        (cd "$base" && strace -f -qq -e trace=clone,clone3 -o "$base/clones" "$build/tri2brush" \
+            <"$base/answers" >/dev/null 2>&1)
+        threads=$(grep -c 'clone' "$base/clones")
+    fi
+    local p c
+    p=$(median "${program_times[@]}")
+    c=$(median "${copy_times[@]}")
+    echo "   output:    small.map, $(file_size "$base/small.map") bytes; threads started: $threads"
+    printf '   median s:  tri2brush %.5f, cp %.5f, ratio %s (%d runs each)\n' "$p" "$c" \
+        "$(awk -v p="$p" -v c="$c" 'BEGIN {if (c > 0) printf "%.2f", p / c; else print "n/a"}')" "$runs"
+    echo
+    rm -rf "$base"
+}
+
 # --- whole-program cases --------------------------------------------------------------------
 results=()
 
@@ -255,6 +291,7 @@ want() {
 echo "run_bench: $(date -u '+%Y-%m-%d %H:%M:%S UTC'), $(nproc) processors, build $build"
 want micro && run_micro
 want folder && run_folder
+want small && run_small
 
 program_cases=()
 for c in raw6 raw6_keep rawint map; do want "$c" && program_cases+=("$c"); done

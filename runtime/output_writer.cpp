@@ -12,13 +12,18 @@
 // The conversion hands blocks over into a ring, and the writer takes them out in the same order:
 // each side moves one count, so a hand-over and a write touch no lock. A side with nothing to do
 // sleeps on a condition, and says so first, so that the other takes the lock to wake it only
-// then. Each sleeps for half a ring: the writer until half a ring waits (or the conversion waits
-// for it), the conversion, when the ring is full, until half of it is free. So either side
-// sleeps and wakes at most once per 32 blocks, whichever of the two is the faster.
+// then: the writer until sixteen blocks wait (or the conversion waits for it), the conversion,
+// when the ring is full, until half of it is free. So the writer wakes at most once per sixteen
+// blocks and the conversion once per 32, whichever of the two is the faster. A conversion that
+// needs every block written (to close, move or ask the length) while the writer sleeps writes
+// the waiting blocks itself, under the lock: waking the writer and waiting to be woken would
+// cost more than the writes.
 
 namespace {
 
 constexpr unsigned half_ring = writer_ring_blocks / 2;
+// The blocks that wait before a sleeping writer is woken.
+constexpr unsigned writer_wakes_at = 16;
 // The writer's stack: it calls little more than write.
 constexpr std::size_t writer_stack_size = 256 * 1024;
 
@@ -64,37 +69,47 @@ void wake(pthread_cond_t& condition) {
     pthread_cond_signal(&condition);
 }
 
+// Writes the block of the ring with the number, or drops it after a failure; the first failure
+// is kept for the conversion. The writer calls it, or the conversion while the writer sleeps.
+void write_or_drop(unsigned number) {
+    if (failed.load(std::memory_order_relaxed)) return;
+    long put = write_block(served_fd, ring[number % writer_ring_blocks], output_block_size);
+    if (put == output_block_size) return;
+    first_failure = {served_fd, put < 0 ? errno : 0};
+    failed.store(true);
+}
+
 // --- the writer thread ---
 
-// Sleeps until there is work: half a ring, any block while the conversion waits, or the end.
-// False at the end once nothing is left to write.
-bool wait_for_work(unsigned done) {
+// Sleeps until there is work: sixteen blocks, any block while the conversion waits, or the end.
+// The blocks done, which the conversion may have moved on while the writer slept; the end is
+// told by all of them done.
+unsigned wait_for_work() {
     pthread_mutex_lock(&lock);
     writer_sleeps.store(true);
+    unsigned done;
     for (;;) {
+        done = finished.load();
         unsigned waiting = handed.load() - done;
-        if (waiting >= half_ring || (waiting > 0 && (conversion_sleeps.load() || writer_ends)))
+        if (waiting >= writer_wakes_at ||
+            (waiting > 0 && (conversion_sleeps.load() || writer_ends)))
             break;
         if (waiting == 0 && writer_ends) break;
         pthread_cond_wait(&writer_wakes, &lock);
     }
     writer_sleeps.store(false);
-    bool more = handed.load() != done;
     pthread_mutex_unlock(&lock);
-    return more;
+    return done;
 }
 
 void* write_blocks(void*) {
     unsigned done = 0;
     for (;;) {
-        if (handed.load(std::memory_order_acquire) == done && !wait_for_work(done)) return nullptr;
-        if (!failed.load(std::memory_order_relaxed)) {
-            long put = write_block(served_fd, ring[done % writer_ring_blocks], output_block_size);
-            if (put != output_block_size) {
-                first_failure = {served_fd, put < 0 ? errno : 0};
-                failed.store(true);
-            }
+        if (handed.load(std::memory_order_acquire) == done) {
+            done = wait_for_work();
+            if (handed.load() == done) return nullptr;
         }
+        write_or_drop(done);
         finished.store(++done);
         if (conversion_sleeps.load() &&
             (handed.load() - done <= conversion_waits_for.load() || failed.load())) {
@@ -106,8 +121,16 @@ void* write_blocks(void*) {
 // --- the conversion's side ---
 
 // Sleeps until the ring holds at most most blocks, or, unless past_failure, until a block failed.
+// With most 0 and the writer asleep, the waiting blocks are written here.
 void wait_until_ring_holds(unsigned most, bool past_failure) {
     pthread_mutex_lock(&lock);
+    if (most == 0 && writer_sleeps.load()) {
+        unsigned done = finished.load(), last = handed.load();
+        while (done != last) write_or_drop(done++);
+        finished.store(done);
+        pthread_mutex_unlock(&lock);
+        return;
+    }
     conversion_waits_for.store(most);
     conversion_sleeps.store(true);
     if (writer_sleeps.load()) pthread_cond_signal(&writer_wakes);
@@ -187,7 +210,7 @@ char* hand_over_block(int fd, char* block, output_failure& failure) {
     char* own = ring[next % writer_ring_blocks];
     if (block != own) std::memcpy(own, block, output_block_size);
     handed.store(++next);
-    if (writer_sleeps.load() && next - finished.load() >= half_ring) wake(writer_wakes);
+    if (writer_sleeps.load() && next - finished.load() >= writer_wakes_at) wake(writer_wakes);
     // The channel goes on in the next buffer once the writer is done with it.
     if (next - finished.load(std::memory_order_acquire) == writer_ring_blocks) {
         wait_until_ring_holds(half_ring, false);

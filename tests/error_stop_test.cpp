@@ -3,6 +3,7 @@
 // of the number; the screen and the output file each the start of what a complete run gives.
 // Failures of the file system are real where the machine has them (a folder nobody may write,
 // /dev/full, a file size limit) and made by a preload library where it has not (EIO, EDQUOT).
+#include "output_writer.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 
@@ -77,6 +78,7 @@ std::string converted(const program_setup& p, const std::string& input) {
 
 void check_stops(const program_setup& p, const std::vector<stop_row>& rows) {
     for (const stop_row& row : rows) {
+        if (row.size_limit == 0 && thread_sanitizer_build) continue;
         SCOPED_TRACE(std::string(p.program) + ": " + row.what);
         std::string complete = converted(p, row.sound_input.empty() ? row.input : row.sound_input);
         temp_dir dir;
@@ -419,10 +421,12 @@ struct large_stop {
 // lines before the stop, less what only the end of a run adds, and then the same bytes the
 // stop leaves after those few lines (held ones too, and the start of the line it stopped on).
 TEST(error_stop, in_the_middle_of_a_large_conversion_the_file_holds_every_converted_byte) {
-    std::string model = read_file(std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw");
+    std::string wuson = read_file(std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw");
+    // Three times over: past the blocks written at once and once round the writer's ring.
+    std::string model = wuson + wuson + wuson;
     std::string level = read_file(std::string(corpus_dir) + "/map/lq1_e3m4_valve220.map");
     const std::string overflow = "1 2 1E400 4 5 6 7 8 9\n";
-    const std::string more = first_lines(model, 20);
+    const std::string more = first_lines(wuson, 20);
     const large_stop stops[] = {
         {"a number too large inside a brush", tri2brush_program, "room.raw", "room.map",
          "room\nn\nn\n", model, 3, overflow + more, 6, 2},
@@ -452,7 +456,7 @@ TEST(error_stop, in_the_middle_of_a_large_conversion_the_file_holds_every_conver
         std::string left_by_the_stop = few_stopped.substr(converted);
 
         std::string all_complete = run(s.lines, 0);
-        ASSERT_GT(all_complete.size(), 100u * 2048);
+        ASSERT_GT(all_complete.size(), (blocks_before_writer + writer_ring_blocks) * 2048);
         std::string all_stopped = run(s.lines + s.stop, s.status);
         std::string expected =
             all_complete.substr(0, all_complete.size() - s.trailer) + left_by_the_stop;

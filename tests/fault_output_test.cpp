@@ -1,6 +1,7 @@
 // Output that cannot be written: a full disk, a file size limit, an output name that cannot be
 // opened. Each run must stop with its error number, and whatever reached the output file must be
 // the start of what a complete run writes: nothing wrong, nothing out of order.
+#include "output_writer.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 
@@ -27,6 +28,7 @@ struct conversion {
     const char* name;      // the program's name, which begins the cause line of a stop
     const char* stop_line; // a last line on which the conversion stops with stop_number
     int stop_number;
+    int copies = 1; // the input file this many times over
 };
 
 // Files whose output is several times the 2048-byte channel buffer: real ones, and one of
@@ -106,6 +108,7 @@ TEST(FileSizeLimit, StopsWithError28AfterWritingUpToTheLimit) {
         std::string complete = complete_output(c, input);
         ASSERT_GT(complete.size(), 8192u) << c.what;
         for (long limit : limits) {
+            if (limit == 0 && thread_sanitizer_build) continue;
             temp_dir folder;
             write_file(folder.file(c.input_name), input);
             run_options options{folder.path, c.answers};
@@ -128,27 +131,34 @@ TEST(FileSizeLimit, StopsWithError28AfterWritingUpToTheLimit) {
     }
 }
 
-// Files whose output is far more than the writer thread's ring of buffers holds, with the
-// blocks written at once before the thread starts: a real model (113 blocks) and a real level
-// (506 blocks).
+// Files whose output is far more than the blocks written at once before the writer thread
+// starts and the ring of buffers it then takes: a real model three times over (339 blocks) and
+// a real level (506 blocks).
 std::vector<conversion> large_conversions() {
     return {
         {"tri2brush, large", tri2brush_program,
          std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw", "", "wuson.raw",
-         "wuson.raw\nn\nn\n", "wuson.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
+         "wuson.raw\nn\nn\n", "wuson.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2, 3},
         {"brush2tri, large", brush2tri_program,
          std::string(corpus_dir) + "/map/lq1_e3m4_valve220.map", "", "e3m4.map", "e3m4.map\n",
          "e3m4.raw", "brush2tri", "{\n", 62},
     };
 }
 
+// The input of a conversion: its file, as many times over as it says.
+std::string input_of(const conversion& c) {
+    std::string once = read_file(c.input_file), input;
+    for (int k = 0; k < c.copies; ++k) input += once;
+    return input;
+}
+
 // Where a fault strikes in an output of many buffers.
 enum class fault_at {
-    block_40,       // inside the first ring of the writer, past the blocks written at once
-    block_100,      // after the ring has gone round
-    block_100_part, // 1000 bytes into block 101
-    tail,           // the last bytes, less than a block, written when the output is closed
-    closing,        // closing the output, once every byte is written
+    first_ring,      // 40 blocks after those written at once, in the writer's first ring
+    ring_round,      // 100 blocks after them, once the ring has gone round
+    ring_round_part, // 1000 bytes further, inside a block
+    tail,            // the last bytes, less than a block, written when the output is closed
+    closing,         // closing the output, once every byte is written
 };
 
 // A fault and where it strikes, in words: an errno name for a write that fails there (the
@@ -193,9 +203,9 @@ const char* const part_of_a_block = "the file system took only part of a block (
 // The bytes in front of the place of the fault, in an output of size bytes.
 std::size_t fault_place(fault_at at, std::size_t size) {
     switch (at) {
-    case fault_at::block_40: return 40 * 2048;
-    case fault_at::block_100: return 100 * 2048;
-    case fault_at::block_100_part: return 100 * 2048 + 1000;
+    case fault_at::first_ring: return (blocks_before_writer + 40) * 2048;
+    case fault_at::ring_round: return (blocks_before_writer + 100) * 2048;
+    case fault_at::ring_round_part: return (blocks_before_writer + 100) * 2048 + 1000;
     case fault_at::tail: return size / 2048 * 2048;
     case fault_at::closing: return size;
     }
@@ -208,35 +218,36 @@ std::size_t fault_place(fault_at at, std::size_t size) {
 // the conversion that comes after a failed write is that write's stop.
 TEST(ManyBuffers, EachFaultLeavesExactlyTheBytesBeforeIt) {
     const output_fault faults[] = {
-        {"no space left", fault_at::block_40, "ENOSPC", -28, "No space left on device"},
-        {"a quota exceeded", fault_at::block_100, "EDQUOT", -28, "Disk quota exceeded"},
-        {"a failing device", fault_at::block_100, "EIO", -13, "Input/output error"},
-        {"a file too large", fault_at::block_40, "EFBIG", -28, "File too large"},
-        {"a short write", fault_at::block_100_part, "ENOSPC short", -28, part_of_a_block},
+        {"no space left", fault_at::first_ring, "ENOSPC", -28, "No space left on device"},
+        {"a quota exceeded", fault_at::ring_round, "EDQUOT", -28, "Disk quota exceeded"},
+        {"a failing device", fault_at::ring_round, "EIO", -13, "Input/output error"},
+        {"a file too large", fault_at::first_ring, "EFBIG", -28, "File too large"},
+        {"a short write", fault_at::ring_round_part, "ENOSPC short", -28, part_of_a_block},
         {"no space for the last bytes", fault_at::tail, "ENOSPC", -28, "No space left on device"},
-        {"a file size limit at a block's end", fault_at::block_100, "limit", -28, "File too large"},
-        {"a file size limit inside a block", fault_at::block_100_part, "limit", -28,
+        {"a file size limit at a block's end", fault_at::ring_round, "limit", -28,
+         "File too large"},
+        {"a file size limit inside a block", fault_at::ring_round_part, "limit", -28,
          part_of_a_block},
         {"a quota exceeded at closing", fault_at::closing, "close EDQUOT", -28,
          "Disk quota exceeded"},
         {"a failing device at closing", fault_at::closing, "close EIO", -13, "Input/output error"},
-        {"a failed write before a stop of the conversion", fault_at::block_40, "EIO stop", -13,
+        {"a failed write before a stop of the conversion", fault_at::first_ring, "EIO stop", -13,
          "Input/output error"},
         // A device that fails one call and takes the next ones: nothing after the failed call
         // is written, neither the buffers handed over after it nor what the channel holds.
-        {"one failing call", fault_at::block_40, "EIO once", -13, "Input/output error"},
-        {"one failing call after the ring went round", fault_at::block_100, "ENOSPC once", -28,
+        {"one failing call", fault_at::first_ring, "EIO once", -13, "Input/output error"},
+        {"one failing call after the ring went round", fault_at::ring_round, "ENOSPC once", -28,
          "No space left on device"},
-        {"one short write", fault_at::block_100_part, "ENOSPC short once", -28, part_of_a_block},
-        {"one failing call before a stop", fault_at::block_100, "EDQUOT once stop", -28,
+        {"one short write", fault_at::ring_round_part, "ENOSPC short once", -28, part_of_a_block},
+        {"one failing call before a stop", fault_at::ring_round, "EDQUOT once stop", -28,
          "Disk quota exceeded"},
         {"one failing call for the last bytes", fault_at::tail, "EIO once", -13,
          "Input/output error"},
     };
     for (const conversion& c : large_conversions()) {
-        std::string input = read_file(c.input_file);
+        std::string input = input_of(c);
         std::string complete = complete_output(c, input);
-        ASSERT_GT(complete.size(), 110u * 2048) << c.what;
+        ASSERT_GT(complete.size(), (blocks_before_writer + 110u) * 2048) << c.what;
         std::string screen;
         {
             temp_dir folder;
@@ -305,7 +316,7 @@ TEST(OutputFifo, WithoutAReaderStopsAtOnceAndWithOneIsWritten) {
     std::vector<conversion> all = conversions();
     for (const conversion& c : large_conversions()) all.push_back(c);
     for (const conversion& c : all) {
-        std::string input = read_file(c.input_file);
+        std::string input = input_of(c);
         std::string complete = complete_output(c, input);
         {
             temp_dir folder;

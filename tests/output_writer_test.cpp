@@ -23,6 +23,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -35,10 +36,10 @@ class output_writer : public testing::Test {
     void TearDown() override { close_all(); }
 };
 
-// Bytes that tell every position apart: lines numbered from first on.
-std::string numbered_lines(std::size_t size, int first = 0) {
+// Bytes that tell every position apart: lines numbered from from on.
+std::string numbered_lines(std::size_t size, int from = 0) {
     std::string bytes;
-    for (int n = first; bytes.size() < size; ++n) bytes += "line " + std::to_string(n) + "\r\n";
+    for (int n = from; bytes.size() < size; ++n) bytes += "line " + std::to_string(n) + "\r\n";
     bytes.resize(size);
     return bytes;
 }
@@ -49,22 +50,24 @@ long long size_of(const std::string& path) {
 }
 
 constexpr std::size_t block = output_block_size;
+// The blocks written at once before the writer thread starts.
+constexpr std::size_t first = blocks_before_writer;
 
 TEST_F(output_writer, a_small_output_starts_no_thread) {
-    std::string bytes = numbered_lines(blocks_before_writer * block + block + 100);
+    std::string bytes = numbered_lines(first * block + block + 100);
     open_output(2, path);
     // The first blocks are written at once, as without a writer.
-    write_channel(2, bytes.substr(0, blocks_before_writer * block));
+    write_channel(2, bytes.substr(0, first * block));
     EXPECT_FALSE(output_writer_running());
-    EXPECT_EQ(size_of(path), static_cast<long long>(blocks_before_writer * block));
-    write_channel(2, bytes.substr(blocks_before_writer * block));
+    EXPECT_EQ(size_of(path), static_cast<long long>(first * block));
+    write_channel(2, bytes.substr(first * block));
     EXPECT_TRUE(output_writer_running());
     close_all();
     EXPECT_FALSE(output_writer_running());
     EXPECT_EQ(read_file(path), bytes);
     // Each run starts anew: a second small output starts none either.
     open_output(2, path);
-    write_channel(2, bytes.substr(0, blocks_before_writer * block));
+    write_channel(2, bytes.substr(0, first * block));
     EXPECT_FALSE(output_writer_running());
 }
 
@@ -114,7 +117,7 @@ TEST_F(output_writer, every_block_goes_out_once_and_in_order) {
 }
 
 TEST_F(output_writer, a_move_of_the_output_waits_for_the_blocks_before_it) {
-    std::string bytes = numbered_lines(300 * block + 77);
+    std::string bytes = numbered_lines((first + 200) * block + 77);
     open_output(2, path);
     write_channel(2, bytes);
     ASSERT_TRUE(output_writer_running());
@@ -132,7 +135,8 @@ TEST_F(output_writer, a_move_of_the_output_waits_for_the_blocks_before_it) {
 
 // Two outputs written by turns share the ring: each file gets its own bytes in order.
 TEST_F(output_writer, two_outputs_by_turns) {
-    std::string a = numbered_lines(150 * block + 11), b = numbered_lines(170 * block + 5, 70000);
+    std::string a = numbered_lines((first + 100) * block + 11),
+                b = numbered_lines((first + 120) * block + 5, 70000);
     std::string second = folder.file("second.map");
     open_output(2, path);
     open_output(3, second);
@@ -154,7 +158,7 @@ TEST_F(output_writer, two_outputs_by_turns) {
 // Held bytes wait in the channel while the writer writes what came before them; they go out as
 // they stand, or without their first line, when released, and as they stand when closing.
 TEST_F(output_writer, held_output_keeps_its_rules) {
-    std::string before = numbered_lines(100 * block + 300);
+    std::string before = numbered_lines((first + 100) * block + 300);
     std::string held = "{\r\n" + numbered_lines(6000, 5000);
     std::string after = numbered_lines(50 * block, 10000);
     open_output(2, path);
@@ -181,7 +185,7 @@ std::string stop_text(int number, const std::string& cause) {
 // An error stop of the conversion after many blocks: every block handed over, then what the
 // channel holds, held bytes too, as without a writer.
 TEST_F(output_writer, an_error_stop_writes_every_block_handed_over_then_the_channel) {
-    std::string bytes = numbered_lines(400 * block + 1234);
+    std::string bytes = numbered_lines((first + 300) * block + 1234);
     std::string held = "{\r\n// waits\r\n";
     EXPECT_EXIT(
         {
@@ -218,13 +222,13 @@ TEST_F(output_writer, a_failed_block_is_the_stop_and_nothing_after_it_is_written
         std::string cause;
     };
     const row rows[] = {
-        {"at a block's end", 40 * block, 0, "File too large"},
-        {"inside a block", 40 * block + 1000, 0, part_of_a_block},
-        {"after the ring went round", 150 * block, 0, "File too large"},
-        {"before a stop of the conversion", 150 * block, 1, "File too large"},
-        {"before held bytes", 190 * block + 5, 2, part_of_a_block},
+        {"at a block's end", (first + 40) * block, 0, "File too large"},
+        {"inside a block", (first + 40) * block + 1000, 0, part_of_a_block},
+        {"after the ring went round", (first + 150) * block, 0, "File too large"},
+        {"before a stop of the conversion", (first + 150) * block, 1, "File too large"},
+        {"before held bytes", (first + 190) * block + 5, 2, part_of_a_block},
     };
-    std::string bytes = numbered_lines(200 * block + 99);
+    std::string bytes = numbered_lines((first + 200) * block + 99);
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EXIT(
@@ -274,11 +278,14 @@ bool blocks(std::uint64_t mask, int signal) {
 // thread's mask stays as it was.
 TEST_F(output_writer, the_writer_blocks_every_signal) {
     if (!path_exists("/proc/self/task")) GTEST_SKIP() << "no /proc here";
+    // A sanitizer's runtime may start a thread of its own with the first thread of the
+    // process: a thread made and ended first lets it, so that the writer is the one new thread.
+    std::thread([] {}).join();
     std::set<std::string> before = threads();
     std::string self = std::to_string(gettid());
     std::uint64_t main_mask = blocked_signals(self);
     open_output(2, path);
-    write_channel(2, numbered_lines(100 * block));
+    write_channel(2, numbered_lines((first + 100) * block));
     ASSERT_TRUE(output_writer_running());
     std::vector<std::string> started;
     for (const std::string& id : threads())

@@ -12,8 +12,10 @@ inline constexpr int writer_buffer_size = output_block_size + 512;
 
 // The blocks the ring of the writer holds at most, handed over and not yet written.
 inline constexpr unsigned writer_ring_blocks = 64;
-// The blocks of a run written at once, before a thread is started: a small file starts none.
-inline constexpr int blocks_before_writer = 16;
+// The blocks of a run written at once, before a thread is started (256 KiB): starting and ending
+// a thread costs about as much as writing a hundred blocks beside the conversion saves, so a
+// smaller output starts none.
+inline constexpr int blocks_before_writer = 128;
 
 // A block that could not be written: its file's descriptor and the errno of the failed call, or
 // 0 when the call wrote only part of the block.

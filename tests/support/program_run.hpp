@@ -42,6 +42,14 @@ std::vector<std::string> fault_environment(const std::vector<std::string>& setti
 // digits, a line break, the cause line (the program's name, what failed and why), a line break.
 std::string error_stop(int number, std::string_view cause_line);
 
+// True in the ThreadSanitizer build, whose runtime writes a file of its own as a program starts:
+// a file size limit of 0 ends the program before its first statement.
+#ifdef __SANITIZE_THREAD__
+inline constexpr bool thread_sanitizer_build = true;
+#else
+inline constexpr bool thread_sanitizer_build = false;
+#endif
+
 inline const char* tri2brush_program = TRI2BRUSH_PATH;
 inline const char* brush2tri_program = BRUSH2TRI_PATH;
 inline const char* fixture_dir = FIXTURE_DIR;
