@@ -12,18 +12,18 @@
 // The conversion hands blocks over into a ring, and the writer takes them out in the same order:
 // each side moves one count, so a hand-over and a write touch no lock. A side with nothing to do
 // sleeps on a condition, and says so first, so that the other takes the lock to wake it only
-// then: the writer until sixteen blocks wait (or the conversion waits for it), the conversion,
-// when the ring is full, until half of it is free. So the writer wakes at most once per sixteen
-// blocks and the conversion once per 32, whichever of the two is the faster. A conversion that
-// needs every block written (to close, move or ask the length) while the writer sleeps writes
-// the waiting blocks itself, under the lock: waking the writer and waiting to be woken would
-// cost more than the writes.
+// then, and each sleeps for half a ring: the writer until sixteen blocks wait (or the
+// conversion waits for it), the conversion, when the ring is full, until sixteen are free. So
+// either side sleeps and wakes at most once per sixteen blocks, whichever of the two is the
+// faster. A conversion that needs every block written (to close, move or ask the length) while
+// the writer sleeps writes the waiting blocks itself, under the lock: waking the writer and
+// waiting to be woken would cost more than the writes.
 
 namespace {
 
 constexpr unsigned half_ring = writer_ring_blocks / 2;
 // The blocks that wait before a sleeping writer is woken.
-constexpr unsigned writer_wakes_at = 16;
+constexpr unsigned writer_wakes_at = half_ring;
 // The writer's stack: it calls little more than write.
 constexpr std::size_t writer_stack_size = 256 * 1024;
 

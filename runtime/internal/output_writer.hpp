@@ -10,8 +10,9 @@ inline constexpr int output_block_size = 2048;
 // The size of a buffer of the ring: a block and the room after it that output_room gives.
 inline constexpr int writer_buffer_size = output_block_size + 512;
 
-// The blocks the ring of the writer holds at most, handed over and not yet written.
-inline constexpr unsigned writer_ring_blocks = 64;
+// The buffers of the writer's ring: the blocks handed over and not yet written, and the one the
+// channel fills (80 KiB in all).
+inline constexpr unsigned writer_ring_blocks = 32;
 // The blocks of a run written at once, before a thread is started (256 KiB): starting and ending
 // a thread costs about as much as writing a hundred blocks beside the conversion saves, so a
 // smaller output starts none.
