@@ -235,43 +235,6 @@ void PrintTo(const signal_case& c, std::ostream* out) {
     *out << c.name;
 }
 
-class progress_and_signals : public testing::TestWithParam<signal_case> {};
-
-// A signal that ends the program erases the line on its way out.
-TEST_P(progress_and_signals, leave_no_line_behind) {
-    const signal_case& s = GetParam();
-    const program_case& c = tri2brush_case;
-    std::int64_t size = busy_size(c);
-    temp_dir big;
-    write_repeated(big.file(c.input), c.block(), size);
-    // The shell's words for the signal go elsewhere: written on the row under "Converting...",
-    // they would hide what the program left there.
-    tmux_session session("exec 2>/dev/null; " + command(c), 60, 14, big.path);
-    ASSERT_TRUE(tmux_wait_for_text(session, " %", 60)) << tmux_capture(session);
-    int pid = process_id(big);
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(kill(pid, s.signal), 0);
-    final_pane end = pane_at_the_end(session);
-    std::vector<std::string> expected = c.dialogue;
-    expected.insert(expected.end(), {"", "status=" + std::to_string(s.status)});
-    std::vector<std::string> rows = tmux_rows(end.plain);
-    ASSERT_GE(rows.size(), expected.size()) << end.plain;
-    rows.resize(expected.size());
-    EXPECT_EQ(rows, expected) << end.plain;
-    EXPECT_EQ(end.plain.find('%'), std::string::npos) << end.plain;
-    finish(session);
-}
-
-const signal_case signal_cases[] = {
-    {"term", SIGTERM, 128 + SIGTERM},
-    {"hup", SIGHUP, 128 + SIGHUP},
-};
-
-INSTANTIATE_TEST_SUITE_P(tri2brush, progress_and_signals, testing::ValuesIn(signal_cases),
-                         [](const testing::TestParamInfo<signal_case>& info) {
-                             return std::string(info.param.name);
-                         });
-
 // The threads of the process, by their ids; none when it is gone.
 std::vector<std::string> threads_of(int pid) {
     std::vector<std::string> ids;
@@ -292,18 +255,19 @@ std::string thread_status(int pid, const std::string& thread, const std::string&
     return "";
 }
 
-class signals_during_a_large_conversion : public testing::TestWithParam<signal_case> {};
+class progress_and_signals : public testing::TestWithParam<signal_case> {};
 
-// A signal that ends the program while its writer thread writes a large output ends it as it
-// would end a program of one thread: the main thread takes it, puts the terminal back as it
-// was (its modes, the progress line gone) and dies of it; no thread of it is left. Meanwhile
-// the writer thread blocks every signal that can be blocked.
-TEST_P(signals_during_a_large_conversion, end_it_with_the_terminal_restored) {
+// A signal that ends the program erases the line on its way out. The run's large output is
+// written by the writer thread meanwhile, which blocks every signal: the main thread takes it,
+// puts the terminal back as it was (its modes too) and dies of it, and no thread is left.
+TEST_P(progress_and_signals, leave_no_line_and_no_thread_behind) {
     const signal_case& s = GetParam();
     const program_case& c = tri2brush_case;
     std::int64_t size = busy_size(c);
     temp_dir big;
     write_repeated(big.file(c.input), c.block(), size);
+    // The shell's words for the signal go elsewhere: written on the row under "Converting...",
+    // they would hide what the program left there.
     tmux_session session("exec 2>/dev/null; stty -g >modes_before; " +
                              command(c, "stty -g >modes_after; "),
                          60, 14, big.path);
@@ -334,14 +298,14 @@ TEST_P(signals_during_a_large_conversion, end_it_with_the_terminal_restored) {
     finish(session);
 }
 
-const signal_case writer_signal_cases[] = {
+const signal_case signal_cases[] = {
     {"term", SIGTERM, 128 + SIGTERM},
+    {"hup", SIGHUP, 128 + SIGHUP},
     {"quit", SIGQUIT, 128 + SIGQUIT},
     {"usr1", SIGUSR1, 128 + SIGUSR1},
 };
 
-INSTANTIATE_TEST_SUITE_P(tri2brush, signals_during_a_large_conversion,
-                         testing::ValuesIn(writer_signal_cases),
+INSTANTIATE_TEST_SUITE_P(tri2brush, progress_and_signals, testing::ValuesIn(signal_cases),
                          [](const testing::TestParamInfo<signal_case>& info) {
                              return std::string(info.param.name);
                          });
