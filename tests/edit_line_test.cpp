@@ -232,10 +232,12 @@ TEST(EditLine, KeySequences) {
         {"Esc twice", join({abc, {{esc + esc, 2}}, text_keys("x")}), "x"},
         {"Esc and Enter", join({abc, key(esc)}), ""},
         {"Ctrl+C", join({text_keys("a"), key("\x03"), text_keys("b")}), "ab"},
+        // Ctrl+\ ends the program and Ctrl+D an empty line (EditLine.CtrlBackslashAndCtrlD).
         {"other control keys",
          join({text_keys("a"), key("\t"), key("\x01"), key("\x13"), key("\x11"), key("\x1a"),
-               key("\x1c"), key(std::string(1, '\0')), text_keys("b")}),
+               key(std::string(1, '\0')), text_keys("b")}),
          "ab"},
+        {"Ctrl+D inside a line", join({text_keys("a"), key("\x04"), text_keys("b")}), "ab"},
         {"F1, SS3", join({text_keys("a"), key("\x1bOP"), text_keys("b")}), "ab"},
         {"F5", join({text_keys("a"), key("\x1b[15~"), text_keys("b")}), "ab"},
         {"Shift+F5", join({text_keys("a"), key("\x1b[15;2~"), text_keys("b")}), "ab"},

@@ -136,11 +136,11 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
     const typing typings[] = {
         // Far more than a line holds, at once.
         {"a paste of 2000 characters", std::string(2000, 'x')},
-        // Ctrl+C, Ctrl+Z, Ctrl+\ and Ctrl+S are keys like others in raw mode: nothing stops.
+        // Ctrl+C, Ctrl+Z and Ctrl+S are keys like others in raw mode: nothing stops. (Ctrl+
+        // Backslash ends the program as SIGQUIT does: TerminalFaults.CtrlBackslashQuits.)
         {"keys that send signals when cooked", "a\x03"
                                                "b\x1a"
-                                               "c\x1c"
-                                               "d\x13"
+                                               "cd\x13"
                                                "e\x11"},
         // Every byte belongs to a sequence, the string ones whole, so the line stays empty.
         {"broken and unknown escape sequences",

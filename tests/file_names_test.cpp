@@ -179,11 +179,11 @@ TEST_F(file_names, each_component_takes_the_exact_entry_else_the_first_in_byte_o
         {"A\0B"s, "", false},
     };
     for (const auto& row : rows) {
-        resolved_name resolved = resolve_name(row.name);
+        resolved_name resolved = resolve_name(row.name, entry_kind::file);
         EXPECT_EQ(resolved.path, row.path) << visible_bytes(row.name);
         EXPECT_EQ(resolved.found, row.found) << visible_bytes(row.name);
     }
-    resolved_name absolute = resolve_name(upper_case(folder.path) + "/MAPS/CASE.TXT");
+    resolved_name absolute = resolve_name(upper_case(folder.path) + "/MAPS/CASE.TXT", entry_kind::file);
     EXPECT_TRUE(absolute.found);
     EXPECT_EQ(absolute.path, folder.path + "/Maps/CASE.txt");
 }
