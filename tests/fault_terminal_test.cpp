@@ -117,6 +117,36 @@ TEST(TerminalFaults, SignalsWhileALineIsEdited) {
         for (int number : {SIGTERM, SIGHUP, SIGQUIT}) signal_at_prompt(p, number);
 }
 
+// Ctrl+\ at a prompt, "ab" typed: raw mode keeps the terminal from sending SIGQUIT, so the
+// editor ends the program as SIGQUIT does, the terminal put back first, and no file is made.
+TEST(TerminalFaults, CtrlBackslashQuits) {
+    const prompt_case prompts[] = {
+        {tri2brush_program, "", {}, " Input RAW file: "},
+        {tri2brush_program, "room.raw", {{" Input RAW file: ", "room.raw"}}, "Make even? "},
+        {brush2tri_program, "", {}, " Input MAP file: "},
+    };
+    for (const prompt_case& p : prompts) {
+        SCOPED_TRACE(p.prompt);
+        temp_dir folder;
+        if (!p.input_name.empty()) write_file(folder.file(p.input_name), "floor\n1 2 3\n");
+        tmux_session session(command(p.program), 60, 14, folder.path);
+        for (const auto& [prompt, line] : p.before) {
+            ASSERT_TRUE(tmux_wait_for_last_row(session, shown(prompt))) << tmux_capture(session);
+            tmux_send_text(session, line);
+            tmux_send_keys(session, {"Enter"});
+        }
+        ASSERT_TRUE(tmux_wait_for_last_row(session, shown(p.prompt))) << tmux_capture(session);
+        tmux_send_text(session, "ab");
+        ASSERT_TRUE(tmux_wait_for_last_row(session, std::string(p.prompt) + "ab"))
+            << tmux_capture(session);
+        tmux_send_keys(session, {"C-\\"});
+        expect_end_and_terminal_back(session, 128 + SIGQUIT);
+        std::vector<std::string> expected;
+        if (!p.input_name.empty()) expected.push_back(p.input_name);
+        EXPECT_EQ(made_files(folder), expected);
+    }
+}
+
 TEST(TerminalFaults, EverySignalThatEndsTheProgramAtTheFirstPrompt) {
     const prompt_case prompts[] = {
         {tri2brush_program, "", {}, " Input RAW file: "},
