@@ -114,8 +114,8 @@ std::string misfit_words(std::string_view given, const answer_check& check) {
     case answer_fit::line_break:
         // A line break typed as such, or a character whose byte is one (the note, the ring).
         if (check.misfit == "\r" || check.misfit == "\n") return answer + " holds a line break";
-        return answer + " holds a character that would become a line break: " +
-               quoted(check.misfit);
+        return answer +
+               " holds a character that would become a line break: " + quoted(check.misfit);
     case answer_fit::control:
         // Its byte is spelled as the picture in a name: the raw byte would name another file.
         return answer + " holds a control character: " + hex_byte(check.misfit[0]);

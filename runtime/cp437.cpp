@@ -184,14 +184,15 @@ answer_check check_answer_text(std::string_view given) {
         char32_t c = 0;
         int length = decode_utf8(given, i, c);
         int b = length == 0 ? -1 : cp437_byte(c);
-        answer_fit fit = length == 0                   ? answer_fit::not_utf8
-                         : b < 0                       ? answer_fit::lacking
-                         : b == '\r' || b == '\n'      ? answer_fit::line_break
-                         : c < 0x20 || c == 0x7F       ? answer_fit::control
-                                                       : answer_fit::fits;
+        answer_fit fit = length == 0              ? answer_fit::not_utf8
+                         : b < 0                  ? answer_fit::lacking
+                         : b == '\r' || b == '\n' ? answer_fit::line_break
+                         : c < 0x20 || c == 0x7F  ? answer_fit::control
+                                                  : answer_fit::fits;
         if (fit != answer_fit::fits) {
             check.fit = fit;
-            check.misfit = std::string(given.substr(i, length == 0 ? 1 : static_cast<std::size_t>(length)));
+            check.misfit =
+                std::string(given.substr(i, length == 0 ? 1 : static_cast<std::size_t>(length)));
             return check;
         }
         i += static_cast<std::size_t>(length);

@@ -69,7 +69,8 @@ bool is_open_input_seen_again(int fd, const struct stat& info,
         struct stat read_info;
         if (reading < 0) reading = reopen_for_reading(fd);
         if (reading < 0 || fstat(reading, &read_info) != 0 || read_info.st_dev != info.st_dev ||
-            read_info.st_ino != info.st_ino || !first_bytes_differ(reading, file.fd, info.st_size)) {
+            read_info.st_ino != info.st_ino ||
+            !first_bytes_differ(reading, file.fd, info.st_size)) {
             seen = true;
             break;
         }
@@ -155,4 +156,3 @@ output_open open_for_writing(const std::string& path, const std::vector<open_des
     }
     return output_open::opened;
 }
-

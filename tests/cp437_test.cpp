@@ -58,10 +58,10 @@ TEST(cp437, names_are_spelled_one_to_one) {
     for (int b = 1; b < 0x20; ++b)
         EXPECT_FALSE(name_spelling("a" + std::string(1, static_cast<char>(b)) + "b", spelled)) << b;
     EXPECT_FALSE(name_spelling("r\x7F", spelled));
-    EXPECT_FALSE(name_spelling("caf\xE9", spelled));   // Latin-1, not UTF-8
-    EXPECT_FALSE(name_spelling("level\u2013" "2", spelled)); // an en dash
+    EXPECT_FALSE(name_spelling("caf\xE9", spelled));      // Latin-1, not UTF-8
+    EXPECT_FALSE(name_spelling("level\u20132", spelled)); // an en dash
     EXPECT_TRUE(name_spelling("a\u263Ab\u2302", spelled));
-    EXPECT_EQ(spelled, "a\x01" "b\x7F");
+    EXPECT_EQ(spelled, "a\001b\x7F");
     EXPECT_TRUE(name_spelling("", spelled));
     EXPECT_EQ(spelled, "");
 }
@@ -79,8 +79,8 @@ TEST(cp437, given_answers_fit_one_to_one_or_name_their_misfit) {
         {"caf\u00E9", answer_fit::fits, "", 4},
         {"caf\xE9", answer_fit::not_utf8, "\xE9", 3},
         {"\xC3(", answer_fit::not_utf8, "\xC3", 0},
-        {"level\u2013" "2", answer_fit::lacking, "\u2013", 5},
-        {"a\x01" "b", answer_fit::control, "\x01", 1},
+        {"level\u20132", answer_fit::lacking, "\u2013", 5},
+        {"a\001b", answer_fit::control, "\x01", 1},
         {"\x1b[1A", answer_fit::control, "\x1b", 0},
         {"r\x7F", answer_fit::control, "\x7F", 1},
         {std::string("a\0b", 3), answer_fit::control, std::string(1, '\0'), 1},

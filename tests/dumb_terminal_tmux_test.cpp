@@ -95,8 +95,8 @@ TEST(DumbTerminalTmux, AnswersAreTypedInTheTerminalsOwnLineEditingAndNoEscapeIsW
         EXPECT_EQ(read_file(folder.file("report")), expected_report);
         // The terminal's echo alone shows each answer, once, and the next question follows on
         // the row below.
-        std::vector<std::string> expected{"", " Input RAW file: room", "> r" + e_acute + smile + "m",
-                                          "> ab^[[Dc"};
+        std::vector<std::string> expected{"", " Input RAW file: room",
+                                          "> r" + e_acute + smile + "m", "> ab^[[Dc"};
         std::string long_row = "> " + std::string(255, 'a');
         for (std::size_t at = 0; at < long_row.size(); at += 60)
             expected.push_back(long_row.substr(at, 60));

@@ -63,16 +63,14 @@ const given_case given_cases[] = {
     // Bytes that are not UTF-8 could be taken for more than one name (a Latin-1 e acute, 0xE9,
     // is the Greek theta of code page 437): refused, and shown as the code page 437 characters.
     {"bytes_that_are_not_utf8", "caf\x82\xff", 2,
-     usage_error("tri2brush",
-                 "the answer 'caf\u00E9\u00A0' holds a byte that is not UTF-8: 0x82"),
+     usage_error("tri2brush", "the answer 'caf\u00E9\u00A0' holds a byte that is not UTF-8: 0x82"),
      true, ""},
     {"256_bytes", std::string(256, 'x'), 2, too_long(256), true, ""},
     {"10000_bytes", std::string(10000, 'x'), 2, too_long(10000), true, ""},
     {"an_empty_first_answer", "", 2, usage_error("tri2brush", "the file name is empty"), false, ""},
     // A control byte and its picture would be one name: refused, and shown as pictures.
     {"escape_sequences", escapes, 2,
-     usage_error("tri2brush",
-                 "the answer '" + escapes_shown + "' holds a control character: 0x1B"),
+     usage_error("tri2brush", "the answer '" + escapes_shown + "' holds a control character: 0x1B"),
      true, ""},
     {"a_line_feed", "room\nn", 2,
      usage_error("tri2brush", "the answer 'room\u25D9n' holds a line break"), false, ""},

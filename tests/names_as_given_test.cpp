@@ -234,10 +234,7 @@ const name_row rows[] = {
     // name, never taken for it nor rewritten as a case variant of it.
     {"the smiling face is not byte 1",
      tri2brush_program,
-     {{"a" + smile + "b.raw", ""},
-      {"a\x01"
-       "b.map",
-       "old"}},
+     {{"a" + smile + "b.raw", ""}, {"a\001b.map", "old"}},
      "a" + smile + "b",
      0,
      "",
@@ -253,10 +250,7 @@ const name_row rows[] = {
      "r" + house + ".map"},
     {"brush2tri: the smiling face is not byte 1",
      brush2tri_program,
-     {{"a" + smile + "b.map", ""},
-      {"a\x01"
-       "b.raw",
-       "old"}},
+     {{"a" + smile + "b.map", ""}, {"a\001b.raw", "old"}},
      "a" + smile + "b",
      0,
      "",
@@ -264,10 +258,7 @@ const name_row rows[] = {
      "a" + smile + "b.raw"},
     {"the spelling given wins over a name of raw control bytes",
      tri2brush_program,
-     {{"a\x01"
-       "b.raw",
-       ""},
-      {"a" + smile + "b.raw", ""}},
+     {{"a\001b.raw", ""}, {"a" + smile + "b.raw", ""}},
      "a" + smile + "b",
      0,
      "",
@@ -275,9 +266,7 @@ const name_row rows[] = {
      "a" + smile + "b.map"},
     {"a name of raw control bytes is found by no answer",
      tri2brush_program,
-     {{"a\x01"
-       "b.raw",
-       ""}},
+     {{"a\001b.raw", ""}},
      "a" + smile + "b",
      1,
      "tri2brush: a" + smile + "b: no such file\n",
@@ -311,12 +300,8 @@ const name_row rows[] = {
     // At a dumb terminal a control key is a key, left out as the line editor leaves it out.
     {"a raw control byte in an answer",
      tri2brush_program,
-     {{"a\x01"
-       "b.raw",
-       ""},
-      {"a" + smile + "b.raw", ""}},
-     "a\x01"
-     "b",
+     {{"a\001b.raw", ""}, {"a" + smile + "b.raw", ""}},
+     "a\001b",
      2,
      usage(tri2brush_program, "the answer 'a" + smile + "b' holds a control character: 0x01"),
      "",
@@ -350,11 +335,10 @@ const name_row rows[] = {
     {"an en dash",
      tri2brush_program,
      {{"level2.raw", ""}, {"level2.map", "old"}},
-     "level\u2013"
-     "2",
+     "level\u20132",
      2,
-     usage(tri2brush_program, "the answer 'level\u2013"
-                              "2' holds a character that code page 437 lacks: '\u2013'"),
+     usage(tri2brush_program,
+           "the answer 'level\u20132' holds a character that code page 437 lacks: '\u2013'"),
      "",
      ""},
     // Cut to 255 characters, it would be the other file's name.
@@ -496,8 +480,7 @@ TEST(pasted_names, a_paste_keeps_waiting_for_a_real_enter_and_beeps_for_what_it_
     tmux_send_keys(session, {"BSpace"});
     ASSERT_TRUE(tmux_wait_for_last_row(session, " Input RAW file:")) << tmux_capture(session);
 
-    tmux_paste(session, "level\u2013"
-                        "2\n");
+    tmux_paste(session, "level\u20132\n");
     ASSERT_TRUE(tmux_wait_for_last_row(session, " Input RAW file: level2"))
         << tmux_capture(session);
     // Two beeps: the dash, the line feed.

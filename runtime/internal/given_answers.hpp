@@ -17,8 +17,7 @@ bool next_argument_line(std::string& line);
 // become CR or LF, or that is longer than longest characters, ends the program with a usage error
 // (exit status 2) that shows it: no answer is ever cut or changed into another name. cut says
 // that more of the line followed what is given (a line too long to be kept whole).
-std::string given_answer_line(std::string_view given, bool cut = false,
-                              std::size_t longest = 255);
+std::string given_answer_line(std::string_view given, bool cut = false, std::size_t longest = 255);
 // Ends the program with a usage error when line, read after answers_before answers were taken,
 // holds answers that no question is left for (take_arguments was told how many there are).
 void refuse_answers_past(std::string_view line, std::size_t answers_before);

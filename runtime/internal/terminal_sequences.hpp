@@ -1,5 +1,6 @@
 // Every escape sequence the programs write to a terminal, spelled once: the line editor's
-// drawing, the cursor it hides, its bracketed paste, and the progress line. A dumb terminal gets none of them.
+// drawing, the cursor it hides, its bracketed paste, and the progress line. A dumb terminal gets
+// none of them.
 #pragma once
 
 #include <string>
