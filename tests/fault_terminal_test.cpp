@@ -80,23 +80,28 @@ struct prompt_case {
     const char* prompt;
 };
 
-// The prompt is reached, "ab" typed, and the signal sent from outside: the program ends of the
-// signal, the terminal is back as the shell left it, and no file is made.
-void signal_at_prompt(const prompt_case& p, int number) {
-    SCOPED_TRACE(std::string(p.prompt) + strsignal(number));
+// The prompt is reached, "ab" typed, and the signal sent from outside, or Ctrl+Backslash typed
+// for SIGQUIT: the program ends of the signal, the terminal is back as the shell left it, and no
+// file is made.
+void signal_at_prompt(const prompt_case& p, int number, bool typed = false) {
+    SCOPED_TRACE(std::string(p.prompt) + strsignal(number) + (typed ? ", typed" : ""));
     temp_dir folder;
     if (!p.input_name.empty()) write_file(folder.file(p.input_name), "floor\n1 2 3\n");
     tmux_session session(command(p.program), 60, 14, folder.path);
     for (const auto& [prompt, line] : p.before) {
-        ASSERT_TRUE(tmux_wait_for_text(session, shown(prompt))) << tmux_capture(session);
+        ASSERT_TRUE(tmux_wait_for_last_row(session, shown(prompt))) << tmux_capture(session);
         tmux_send_text(session, line);
         tmux_send_keys(session, {"Enter"});
     }
-    ASSERT_TRUE(tmux_wait_for_text(session, shown(p.prompt))) << tmux_capture(session);
+    ASSERT_TRUE(tmux_wait_for_last_row(session, shown(p.prompt))) << tmux_capture(session);
     tmux_send_text(session, "ab");
-    ASSERT_TRUE(tmux_wait_for_text(session, std::string(p.prompt) + "ab")) << tmux_capture(session);
+    ASSERT_TRUE(tmux_wait_for_last_row(session, std::string(p.prompt) + "ab"))
+        << tmux_capture(session);
     ASSERT_TRUE(path_exists(folder.file("pid")));
-    ASSERT_EQ(kill(std::stoi(read_file(folder.file("pid"))), number), 0);
+    if (typed)
+        tmux_send_keys(session, {"C-\\"});
+    else
+        ASSERT_EQ(kill(std::stoi(read_file(folder.file("pid"))), number), 0);
     expect_end_and_terminal_back(session, 128 + number);
     std::vector<std::string> expected;
     if (!p.input_name.empty()) expected.push_back(p.input_name);
@@ -125,26 +130,7 @@ TEST(TerminalFaults, CtrlBackslashQuits) {
         {tri2brush_program, "room.raw", {{" Input RAW file: ", "room.raw"}}, "Make even? "},
         {brush2tri_program, "", {}, " Input MAP file: "},
     };
-    for (const prompt_case& p : prompts) {
-        SCOPED_TRACE(p.prompt);
-        temp_dir folder;
-        if (!p.input_name.empty()) write_file(folder.file(p.input_name), "floor\n1 2 3\n");
-        tmux_session session(command(p.program), 60, 14, folder.path);
-        for (const auto& [prompt, line] : p.before) {
-            ASSERT_TRUE(tmux_wait_for_last_row(session, shown(prompt))) << tmux_capture(session);
-            tmux_send_text(session, line);
-            tmux_send_keys(session, {"Enter"});
-        }
-        ASSERT_TRUE(tmux_wait_for_last_row(session, shown(p.prompt))) << tmux_capture(session);
-        tmux_send_text(session, "ab");
-        ASSERT_TRUE(tmux_wait_for_last_row(session, std::string(p.prompt) + "ab"))
-            << tmux_capture(session);
-        tmux_send_keys(session, {"C-\\"});
-        expect_end_and_terminal_back(session, 128 + SIGQUIT);
-        std::vector<std::string> expected;
-        if (!p.input_name.empty()) expected.push_back(p.input_name);
-        EXPECT_EQ(made_files(folder), expected);
-    }
+    for (const prompt_case& p : prompts) signal_at_prompt(p, SIGQUIT, true);
 }
 
 TEST(TerminalFaults, EverySignalThatEndsTheProgramAtTheFirstPrompt) {
