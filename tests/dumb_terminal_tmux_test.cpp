@@ -50,7 +50,7 @@ TEST(DumbTerminalTmux, AnswersAreTypedInTheTerminalsOwnLineEditingAndNoEscapeIsW
     const answer_case answers[] = {
         {"edit", {{"room", {"Enter"}}}, "room"},
         // UTF-8 becomes code page 437, the pictures of control bytes too. (A character it lacks,
-        // or more than 255, is refused: DumbTerminalTmux.LinesThatCannotBeTakenWholeAreRefused.)
+        // bytes that are not UTF-8 or more than 255 are refused: names_as_given_test.)
         {"edit", {{"r" + e_acute + smile + "m", {"Enter"}}}, "r\x82\x01m"},
         // The terminal's own editing: Backspace erases; the keys it does not know come in the
         // line and are left out as the editor ignores them.
