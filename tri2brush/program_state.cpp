@@ -10,6 +10,7 @@ bool keep_decimals = false;
 bool brush_open = false;
 bool brush_waiting = false;
 std::int64_t brush_line = 0;
+std::string brush_name;
 brush_shape open_brush{};
 
 void reset_program_state() {
@@ -21,6 +22,7 @@ void reset_program_state() {
     brush_open = false;
     brush_waiting = false;
     brush_line = 0;
-    open_brush = brush_shape{};
+    brush_name.clear();
+    clear_brush_shape(open_brush, open_brush_store);
     forget_troubles();
 }

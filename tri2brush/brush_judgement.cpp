@@ -1,0 +1,351 @@
+// The corner test in the narrowest arithmetic that holds it exactly. The planes that are not
+// flat are brought to one unit, the finest among them; their corners, each once, are tested
+// against each of them. A corner q lies behind the plane of p1, p2, p3 when
+// n . (q - p1) > 0 for n = (p2 - p1) x (p3 - p1), which points behind the plane, away from the
+// side it faces.
+//
+// Why the ways are exact, for coordinates below 2^b in magnitude in the common unit:
+// - 64 bits, b = 19: n's components are below 2^41, n . q and n . p1 below 3 * 2^60 each, and
+//   their difference below 2^63.
+// - 128 bits, b = 40: n's components below 2^83, n . q and n . p1 below 3 * 2^123 each.
+// - 192 bits, b = 60: n's components below 2^123 (128 bits), q - p1 below 2^61. Each component
+//   is split as n = h * 2^64 + l with 0 <= l < 2^64, so n . d = A * 2^64 + B for A = h . d,
+//   below 3 * 2^59 * 2^61 < 2^122, and B = l . d, below 3 * 2^125 < 2^127, both in 128 bits.
+//   With B = Bh * 2^64 + Bl, 0 <= Bl < 2^64, the sum is (A + Bh) * 2^64 + Bl: its sign is that
+//   of A + Bh, or of Bl when A + Bh is 0.
+// - Anything larger, in the wide integers, whose size wide_integer.hpp bounds.
+#include "brush_judgement.hpp"
+
+#include "powers_of_ten.hpp"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+struct corner {
+    std::int64_t x, y, z;
+    friend bool operator==(const corner&, const corner&) = default;
+};
+
+bool corner_before(const corner& a, const corner& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    return a.z < b.z;
+}
+
+// The brush's planes that are not flat, in the common unit, and their corners, each once.
+int plane_count = 0;
+std::int64_t planes[kept_plane_limit][9];
+int corner_count = 0;
+corner corners[3 * kept_plane_limit];
+
+enum class arithmetic { bits_64, bits_128, bits_192, wide };
+
+// The way whose bounds the coordinates meet, the coordinates put in planes; wide when they need
+// more than 60 bits in the common unit or a plane is wide.
+arithmetic gather_planes(const brush_shape& brush) {
+    const plane_store& store = *brush.store;
+    int finest = INT_MAX;
+    bool all_small = true;
+    plane_count = 0;
+    for (int i = 0; i < brush.kept; ++i) {
+        const kept_plane& p = store.planes[i];
+        if (p.flat) continue;
+        if (p.way == plane_way::wide) return arithmetic::wide;
+        all_small &= p.way == plane_way::small;
+        finest = std::min(finest, p.exponent);
+    }
+    std::int64_t all = 0; // the magnitudes ORed
+    for (int i = 0; i < brush.kept; ++i) {
+        const kept_plane& p = store.planes[i];
+        if (p.flat) continue;
+        std::int64_t* c = planes[plane_count++];
+        int k = p.exponent - finest;
+        if (k > 18) return arithmetic::wide;
+        std::int64_t scale = powers_of_ten[k];
+        for (int n = 0; n < 9; ++n) {
+            // Below 2^40 times the scale: within 64 bits while the product stays below 2^60.
+            std::int64_t m = p.c[n] < 0 ? -p.c[n] : p.c[n];
+            if (k > 0 && m > (std::int64_t{1} << 60) / scale) return arithmetic::wide;
+            c[n] = p.c[n] * scale;
+            all |= m * scale;
+        }
+    }
+    if (all_small) return arithmetic::bits_64;
+    if (all < middle_plane_limit) return arithmetic::bits_128;
+    if (all < (std::int64_t{1} << 60)) return arithmetic::bits_192;
+    return arithmetic::wide;
+}
+
+void gather_corners() {
+    corner_count = 0;
+    for (int i = 0; i < plane_count; ++i)
+        for (int k = 0; k < 3; ++k)
+            corners[corner_count++] = {planes[i][3 * k], planes[i][3 * k + 1],
+                                       planes[i][3 * k + 2]};
+    std::sort(corners, corners + corner_count, corner_before);
+    corner_count = static_cast<int>(std::unique(corners, corners + corner_count) - corners);
+}
+
+// What the corners showed: one in front of a plane, one behind.
+struct sides {
+    bool front;
+    bool behind;
+};
+
+// -1, 0 or 1 as n . (q - p1) is negative, zero or positive, by each way.
+struct way_64 {
+    std::int64_t n[3], d;
+    explicit way_64(const std::int64_t* c) {
+        std::int64_t ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+        std::int64_t bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+        n[0] = ay * bz - az * by;
+        n[1] = az * bx - ax * bz;
+        n[2] = ax * by - ay * bx;
+        d = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
+    }
+    int side(const corner& q) const {
+        std::int64_t s = n[0] * q.x + n[1] * q.y + n[2] * q.z - d;
+        return (s > 0) - (s < 0);
+    }
+};
+
+struct way_128 {
+    __int128 n[3], d;
+    explicit way_128(const std::int64_t* c) {
+        __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+        __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+        n[0] = ay * bz - az * by;
+        n[1] = az * bx - ax * bz;
+        n[2] = ax * by - ay * bx;
+        d = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
+    }
+    int side(const corner& q) const {
+        __int128 s = n[0] * q.x + n[1] * q.y + n[2] * q.z - d;
+        return (s > 0) - (s < 0);
+    }
+};
+
+struct way_192 {
+    __int128 n[3];
+    std::int64_t p[3];
+    explicit way_192(const std::int64_t* c) {
+        __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+        __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+        n[0] = ay * bz - az * by;
+        n[1] = az * bx - ax * bz;
+        n[2] = ax * by - ay * bx;
+        p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    }
+    int side(const corner& q) const {
+        std::int64_t d[3] = {q.x - p[0], q.y - p[1], q.z - p[2]};
+        __int128 a = 0, b = 0;
+        for (int i = 0; i < 3; ++i) {
+            auto h = static_cast<std::int64_t>(n[i] >> 64);
+            auto l = static_cast<std::uint64_t>(n[i]);
+            a += static_cast<__int128>(h) * d[i];
+            b += static_cast<__int128>(l) * d[i];
+        }
+        __int128 top = a + (b >> 64);
+        if (top != 0) return top > 0 ? 1 : -1;
+        return static_cast<std::uint64_t>(b) != 0 ? 1 : 0;
+    }
+};
+
+// Looks at the corners against the planes until the sides sought are found: a corner in front
+// of a plane (stop_at_front), or one behind (not).
+template <class way>
+sides look_at_corners(bool stop_at_front) {
+    sides seen{false, false};
+    for (int i = 0; i < plane_count; ++i) {
+        way plane(planes[i]);
+        for (int k = 0; k < corner_count; ++k) {
+            int s = plane.side(corners[k]);
+            if (s < 0) {
+                seen.front = true;
+                if (stop_at_front) return seen;
+            } else if (s > 0) {
+                seen.behind = true;
+                if (!stop_at_front) return seen;
+            }
+        }
+    }
+    return seen;
+}
+
+// The verdict from a first look that stops at the first corner in front and, when it found one
+// before any corner behind, a second that stops at the first corner behind.
+template <class way>
+brush_verdict verdict_by() {
+    gather_corners();
+    sides first = look_at_corners<way>(true);
+    if (!first.front) return first.behind ? brush_verdict::sound : brush_verdict::not_closed;
+    if (first.behind || look_at_corners<way>(false).behind) return brush_verdict::not_convex;
+    return brush_verdict::inside_out;
+}
+
+// Whether the area vectors of the planes span all three directions: with their sum zero, that
+// is what makes the space behind all the planes bounded (were every n . d >= 0 for some d, the
+// sum zero would make every n . d = 0, and d would be at right angles to all of them). Tubes
+// open at both ends and pairs of opposite faces sum to zero too, and fail here.
+//
+// Why 128 bits do for the small planes' vectors, below 2^41: a cross product of two is below
+// 2^83 and its dot product with a third below 2^126. Larger ones are taken in wide integers.
+bool small_normals_span_space() {
+    __int128 first[3] = {0, 0, 0}, cross[3] = {0, 0, 0};
+    int rank = 0;
+    for (int i = 0; i < plane_count && rank < 3; ++i) {
+        way_64 plane(planes[i]);
+        __int128 n[3] = {plane.n[0], plane.n[1], plane.n[2]};
+        if (rank == 0) {
+            for (int k = 0; k < 3; ++k) first[k] = n[k];
+            rank = 1;
+        } else if (rank == 1) {
+            cross[0] = first[1] * n[2] - first[2] * n[1];
+            cross[1] = first[2] * n[0] - first[0] * n[2];
+            cross[2] = first[0] * n[1] - first[1] * n[0];
+            if ((cross[0] | cross[1] | cross[2]) != 0) rank = 2;
+        } else if (cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2] != 0) {
+            rank = 3;
+        }
+    }
+    return rank == 3;
+}
+
+// The same for the area vectors given, one plane after another, by normal_of.
+template <class normal_of>
+bool wide_normals_span_space(int count, normal_of normal) {
+    wide_integer first[3], cross[3];
+    int rank = 0;
+    for (int i = 0; i < count && rank < 3; ++i) {
+        wide_integer n[3];
+        if (!normal(i, n)) continue;
+        if (rank == 0) {
+            for (int k = 0; k < 3; ++k) first[k] = n[k];
+            rank = 1;
+            continue;
+        }
+        if (rank == 1) {
+            bool zero = true;
+            for (int k = 0; k < 3; ++k) {
+                int j = (k + 1) % 3, l = (k + 2) % 3;
+                cross[k] =
+                    wide_difference(wide_product(first[j], n[l]), wide_product(first[l], n[j]));
+                zero = zero && wide_sign(cross[k]) == 0;
+            }
+            if (!zero) rank = 2;
+            continue;
+        }
+        wide_integer dot = wide_from(0);
+        for (int k = 0; k < 3; ++k) dot = wide_sum(dot, wide_product(cross[k], n[k]));
+        if (wide_sign(dot) != 0) rank = 3;
+    }
+    return rank == 3;
+}
+
+// The area vector of a plane's corners as wide integers.
+void wide_normal(const wide_integer (&p)[9], wide_integer (&n)[3]) {
+    wide_integer a[3], b[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = wide_difference(p[3 + k], p[k]);
+        b[k] = wide_difference(p[6 + k], p[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+        int j = (k + 1) % 3, l = (k + 2) % 3;
+        n[k] = wide_difference(wide_product(a[j], b[l]), wide_product(a[l], b[j]));
+    }
+}
+
+bool gathered_normals_span_space() {
+    return wide_normals_span_space(plane_count, [](int i, wide_integer(&n)[3]) {
+        wide_integer p[9];
+        for (int k = 0; k < 9; ++k) p[k] = wide_from(planes[i][k]);
+        wide_normal(p, n);
+        return true;
+    });
+}
+
+// The wide way, the coordinates made wide integers over the finest unit of the brush as they
+// are needed: slow, and only for coordinates written in the exponent form or of many digits.
+wide_integer wide_coordinate(const plane_store& store, int plane, int n, int finest) {
+    const kept_plane& p = store.planes[plane];
+    int exponent = p.way == plane_way::wide ? store.wide_exponents[plane][n] : p.exponent;
+    if (p.c[n] == 0) return wide_from(0);
+    return wide_times_power_of_ten(wide_from(p.c[n]), exponent - finest);
+}
+
+brush_verdict wide_verdict(const brush_shape& brush) {
+    const plane_store& store = *brush.store;
+    int finest = INT_MAX;
+    for (int i = 0; i < brush.kept; ++i) {
+        const kept_plane& p = store.planes[i];
+        if (p.flat) continue;
+        for (int n = 0; n < 9; ++n) {
+            int e = p.way == plane_way::wide ? store.wide_exponents[i][n] : p.exponent;
+            if (p.c[n] != 0) finest = std::min(finest, e);
+        }
+    }
+    if (finest == INT_MAX) finest = 0;
+    bool spans = wide_normals_span_space(brush.kept, [&](int i, wide_integer(&n)[3]) {
+        if (store.planes[i].flat) return false;
+        wide_integer p[9];
+        for (int k = 0; k < 9; ++k) p[k] = wide_coordinate(store, i, k, finest);
+        wide_normal(p, n);
+        return true;
+    });
+    if (!spans) return brush_verdict::not_closed;
+    // The two looks of verdict_by, in one: a corner behind found before the first in front
+    // spares the second.
+    sides seen{false, false};
+    for (int pass = 0; pass < 2; ++pass) {
+        bool stop_at_front = pass == 0;
+        for (int i = 0; i < brush.kept; ++i) {
+            if (store.planes[i].flat) continue;
+            wide_integer p[9], normal[3];
+            for (int n = 0; n < 9; ++n) p[n] = wide_coordinate(store, i, n, finest);
+            wide_normal(p, normal);
+            for (int q = 0; q < brush.kept; ++q) {
+                if (store.planes[q].flat) continue;
+                for (int corner = 0; corner < 3; ++corner) {
+                    wide_integer s = wide_from(0);
+                    for (int k = 0; k < 3; ++k) {
+                        wide_integer v = wide_coordinate(store, q, 3 * corner + k, finest);
+                        s = wide_sum(s, wide_product(normal[k], wide_difference(v, p[k])));
+                    }
+                    int side = wide_sign(s);
+                    seen.front |= side < 0;
+                    seen.behind |= side > 0;
+                    if (stop_at_front ? side < 0 : side > 0) goto looked;
+                }
+            }
+        }
+    looked:
+        if (pass == 0 && !seen.front)
+            return seen.behind ? brush_verdict::sound : brush_verdict::not_closed;
+        if (seen.behind) return brush_verdict::not_convex;
+    }
+    return brush_verdict::inside_out;
+}
+
+} // namespace
+
+brush_verdict judge_corners(const brush_shape& brush) {
+    arithmetic way = gather_planes(brush);
+    if (way == arithmetic::wide) return wide_verdict(brush);
+    bool spans =
+        way == arithmetic::bits_64 ? small_normals_span_space() : gathered_normals_span_space();
+    if (!spans) return brush_verdict::not_closed;
+    switch (way) {
+    case arithmetic::bits_64: return verdict_by<way_64>();
+    case arithmetic::bits_128: return verdict_by<way_128>();
+    default: return verdict_by<way_192>();
+    }
+}
+
+brush_verdict judge_brush(brush_shape& brush) {
+    if (brush.planes < 4) return brush_verdict::few_planes;
+    if (!area_sum_is_zero(brush)) return brush_verdict::not_closed;
+    if (brush.planes > kept_plane_limit) return brush_verdict::not_judged;
+    return judge_corners(brush);
+}
