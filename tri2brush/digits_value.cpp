@@ -16,6 +16,7 @@
 #include "simd.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -92,13 +93,39 @@ std::uint64_t values_of_words(const std::uint64_t* words, const std::int64_t* si
 #endif
 }
 
+// The values made over 10^-F, F the most fraction digits among the fields, brought to the unit
+// their written form needs when the fractions of F digits all end in 0: F less the zeros that
+// end every fraction (a field of "1.500000" is written 1.5). The values are divided exactly.
+[[gnu::noinline]] plane_values coarser_unit(const coordinate_digits& digits,
+                                            std::int64_t (&values)[10], int& exponent) {
+    int needed = 0;
+    for (int n = 0; n < 9; ++n) {
+        int count = digits.fraction_digits > 0 ? digits.fraction_digits : digits.fraction_counts[n];
+        if (count == 0) continue;
+        // The count digits stand in the top bytes, the bytes below them are 0: made "0" there,
+        // they stop the count of zero digits.
+        std::uint64_t digit_values = digits.fractions[n] ^ every_byte('0');
+        int zeros = std::min(count, std::countl_zero(digit_values) / 8);
+        needed = std::max(needed, count - zeros);
+    }
+    std::int64_t divisor = powers_of_ten[-exponent - needed];
+    std::int64_t all = 0;
+    for (int n = 0; n < 9; ++n) {
+        values[n] /= divisor;
+        all |= values[n] < 0 ? -values[n] : values[n];
+    }
+    exponent = -needed;
+    return needed == 0 && all < small_plane_limit ? plane_values::small : plane_values::middle;
+}
+
 // The values over 10^-F when every coordinate has F fraction digits, 1 to 8: whole * 10^F +
-// fraction, below 10^16. Unusable when one reaches 2^40, or when every fraction ends in 0: the
-// written form then needs fewer digits, and its unit is coarser.
+// fraction, below 10^16. Unusable when one reaches 2^40; in a coarser unit when every fraction
+// ends in 0, as the written form needs fewer digits.
 //
 // Why pmuludq multiplies exactly: the whole values are below 10^8 and 10^F is at most 10^8, both
 // below 2^32, so the product of the low halves of the lanes is the whole product.
-plane_values values_over_one_unit(const coordinate_digits& digits, std::int64_t (&values)[10]) {
+plane_values values_over_one_unit(const coordinate_digits& digits, std::int64_t (&values)[10],
+                                  int& exponent) {
     std::int64_t scale = powers_of_ten[digits.fraction_digits];
 #ifdef HAVE_SSE2
     const __m128i pairs_of = pair_multiplier();
@@ -115,7 +142,10 @@ plane_values values_over_one_unit(const coordinate_digits& digits, std::int64_t 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(values + n), with_signs(v, digits.signs + n));
     }
     // The values are not negative before their signs: no bit at 2^40 or above means all fit.
-    if (!lanes_below(all, 40) || lanes_below(last_digits, 56)) return plane_values::unusable;
+    if (!lanes_below(all, 40)) return plane_values::unusable;
+    exponent = -digits.fraction_digits;
+    if (lanes_below(last_digits, 56)) [[unlikely]]
+        return coarser_unit(digits, values, exponent);
     return plane_values::middle;
 #else
     std::int64_t all = 0;
@@ -126,7 +156,9 @@ plane_values values_over_one_unit(const coordinate_digits& digits, std::int64_t 
         last_digits |= digits.fractions[n] ^ last_digit_zero;
         values[n] = (v ^ digits.signs[n]) - digits.signs[n];
     }
-    if (all >= middle_plane_limit || last_digits >> 56 == 0) return plane_values::unusable;
+    if (all >= middle_plane_limit) return plane_values::unusable;
+    exponent = -digits.fraction_digits;
+    if (last_digits >> 56 == 0) return coarser_unit(digits, values, exponent);
     return plane_values::middle;
 #endif
 }
@@ -141,10 +173,7 @@ plane_values coordinate_values_of(const coordinate_digits& digits, std::int64_t 
         return all < static_cast<std::uint64_t>(small_plane_limit) ? plane_values::small
                                                                    : plane_values::middle;
     }
-    if (digits.fraction_digits > 0) {
-        exponent = -digits.fraction_digits;
-        return values_over_one_unit(digits, values);
-    }
+    if (digits.fraction_digits > 0) return values_over_one_unit(digits, values, exponent);
     std::int64_t whole[10], fraction[10];
     values_of_words(digits.words, nullptr, whole);
     values_of_words(digits.fractions, nullptr, fraction);
@@ -160,5 +189,6 @@ plane_values coordinate_values_of(const coordinate_digits& digits, std::int64_t 
         values[n] = (v ^ digits.signs[n]) - digits.signs[n];
     }
     exponent = -finest;
-    return fits && last_digit ? plane_values::middle : plane_values::unusable;
+    if (!fits) return plane_values::unusable;
+    return last_digit ? plane_values::middle : coarser_unit(digits, values, exponent);
 }

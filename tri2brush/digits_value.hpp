@@ -49,9 +49,9 @@ enum class plane_values {
     middle,   // whole numbers of the unit below middle_plane_limit
 };
 // The values of the nine coordinates over a common 10^-F, F the most fraction digits their
-// written form has (0 for whole numbers), and that exponent -F: the unit kept_plane asks for.
-// Unusable when one would reach middle_plane_limit over that unit, or when a field's fraction
-// ends in zeros that the written form drops and no other field needs its unit; the values mean
-// nothing then.
+// written form has (0 for whole numbers), and that exponent -F: the unit kept_plane asks for
+// (fractions that end in zeros are written without them). Unusable when one would reach
+// middle_plane_limit over the unit of the fields' most fraction digits; the values mean nothing
+// then.
 plane_values coordinate_values_of(const coordinate_digits& digits, std::int64_t (&values)[10],
                                   int& exponent);
