@@ -93,8 +93,8 @@ TEST(run_script, each_command_installs_only_what_it_needs) {
         // jump to the warnings.
         {{"test"},
          with_programs({"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "tmux", "dpkg-dev",
-                        "file", "groff-base", "valgrind", "clang", "libclang-rt-14-dev",
-                        "lintian", "vim"})},
+                        "file", "groff-base", "valgrind", "clang", "libclang-rt-14-dev", "lintian",
+                        "vim"})},
     };
     for (const command_case& c : cases) {
         bare_machine machine;

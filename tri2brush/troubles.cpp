@@ -12,7 +12,7 @@ std::string first_brush_names[trouble_kinds];
 
 // A brush's name as a warning shows it: long names cut, so that the line stays short, and a
 // double quote shown as a single one, so that no editor takes the name for a file's.
-constexpr std::size_t longest_name = 32;
+constexpr std::size_t longest_name = 20;
 std::string shown_name(std::string_view name) {
     std::string shown(name.substr(0, name.size() > longest_name ? longest_name - 3 : name.size()));
     if (name.size() > longest_name) shown += "...";
@@ -114,70 +114,60 @@ std::optional<trouble> field_trouble(std::string_view line) {
 std::string warning_text(trouble kind, std::int64_t count, std::string_view brush_name) {
     std::string here = first_is_here(count);
     std::string brush = first_brush(count, brush_name);
+    std::string its_planes = std::string(its(count)) + " planes";
+    std::string split = "split " + std::string(it(count)) + " into convex groups";
     switch (kind) {
     case trouble::double_spaces:
         return told(count, "triangle line has", "triangle lines have",
                     " two spaces in a row" + here +
-                        ": the numbers after them moved to later coordinates; make the spaces "
-                        "single (tr -s ' ')");
+                        ": the numbers after them moved on; make the spaces single (tr -s ' ')");
     case trouble::tab_in_fields:
         return told(count, "triangle line has", "triangle lines have",
                     " a tab between numbers" + here +
-                        ": the numbers around it were read as one; put single spaces between "
-                        "the numbers");
+                        ": both were read as one number; use single spaces instead");
     case trouble::too_few_fields:
         return told(count, "triangle line has", "triangle lines have",
                     " fewer than nine numbers" + here +
-                        ": the missing coordinates were written as 0; a name line must not "
-                        "begin with a number");
+                        ": the missing ones were written as 0; a name must not begin with a digit");
     case trouble::too_many_numbers:
         return told(count, "triangle line has", "triangle lines have",
                     " more than nine numbers" + here +
-                        ": those after the ninth were not read, and a colour first shifts the "
-                        "corners; write the nine coordinates alone");
+                        ": those after the ninth were not read; write only the nine coordinates");
     case trouble::not_a_number:
         return told(count, "triangle line has", "triangle lines have",
                     " a field that is not a number" + here +
-                        ": it was read as far as it is one, or as 0; write plain numbers such as "
-                        "-12.5");
+                        ": read as far as it is one, or as 0; write plain numbers such as -12.5");
     case trouble::flat_triangle:
         return told(count, "triangle has", "triangles have",
-                    " corners on one line or in one point as written" + here +
+                    " corners on one line or in one point" + here +
                         ": editors drop such planes; remove them, or keep decimal points");
     case trouble::repeated_triangle:
         return told(count, "triangle repeats", "triangles repeat",
-                    " an earlier one of the brush corner for corner" + here +
+                    " an earlier one of the brush" + here +
                         ": editors keep one plane; remove the repeats");
     case trouble::few_planes:
         return told(count, "brush has", "brushes have",
                     " fewer than four planes" + brush +
-                        ", which is no solid; give each solid four or more triangles after its "
-                        "name line");
+                        ": no solid; give each solid four or more triangles");
     case trouble::not_closed:
         return told(count, "brush is", "brushes are",
-                    " not closed" + brush +
-                        ": a face is missing, open or flipped, and editors build another shape; "
-                        "close the mesh");
+                    " not closed" + brush + ": a face is missing, open or flipped; close the mesh");
     case trouble::not_convex:
         return told(count, "brush is", "brushes are",
-                    " not convex" + brush + ": editors build where all " + std::string(its(count)) +
-                        " planes meet, another shape; split " + std::string(it(count)) +
-                        " into convex groups, each after a name line");
+                    " not convex" + brush + ": editors build where " + its_planes + " meet; " +
+                        split);
     case trouble::inside_out:
         return told(count, "brush is", "brushes are",
-                    " inside out" + brush + ": " + std::string(its(count)) +
-                        " planes face inward and editors build nothing; flip the normals in the "
-                        "modeller");
+                    " inside out" + brush + ": " + its_planes +
+                        " face inward and editors build nothing; flip the normals");
     case trouble::convexity_unjudged:
-        return told(count, "brush is", "brushes are",
-                    " closed but of more than 4,096 planes, " + std::string(its(count)) +
-                        " convexity not judged" + brush + "; split " + std::string(it(count)) +
-                        " into convex groups, each after a name line");
+        return told(count, "brush of", "brushes of",
+                    std::string(" over 4,096 planes ") + (count == 1 ? "is" : "are") +
+                        " closed, convexity not judged" + brush + "; " + split);
     case trouble::long_line:
         return told(count, "line is", "lines are",
                     " longer than 260 bytes" + here +
-                        ": a later piece of 261 was taken as a triangle or a name line; break "
-                        "such lines");
+                        ": a later piece was read as a triangle or a name line; break such lines");
     case trouble::nul_in_line:
         return told(count, "line is", "lines are",
                     " cut at a NUL byte" + here +

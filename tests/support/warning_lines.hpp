@@ -46,8 +46,7 @@ inline std::string double_spaces_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "triangle line has", "triangle lines have") +
            " two spaces in a row" + here(count) +
-           ": the numbers after them moved to later coordinates; make the spaces single "
-           "(tr -s ' ')\n";
+           ": the numbers after them moved on; make the spaces single (tr -s ' ')\n";
 }
 
 inline std::string tab_warning(std::int64_t count, std::int64_t line,
@@ -55,7 +54,7 @@ inline std::string tab_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "triangle line has", "triangle lines have") +
            " a tab between numbers" + here(count) +
-           ": the numbers around it were read as one; put single spaces between the numbers\n";
+           ": both were read as one number; use single spaces instead\n";
 }
 
 inline std::string too_few_fields_warning(std::int64_t count, std::int64_t line,
@@ -63,8 +62,7 @@ inline std::string too_few_fields_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "triangle line has", "triangle lines have") +
            " fewer than nine numbers" + here(count) +
-           ": the missing coordinates were written as 0; a name line must not begin with a "
-           "number\n";
+           ": the missing ones were written as 0; a name must not begin with a digit\n";
 }
 
 inline std::string too_many_numbers_warning(std::int64_t count, std::int64_t line,
@@ -72,8 +70,7 @@ inline std::string too_many_numbers_warning(std::int64_t count, std::int64_t lin
     using namespace warning_lines;
     return start(file, line) + counted(count, "triangle line has", "triangle lines have") +
            " more than nine numbers" + here(count) +
-           ": those after the ninth were not read, and a colour first shifts the corners; write "
-           "the nine coordinates alone\n";
+           ": those after the ninth were not read; write only the nine coordinates\n";
 }
 
 inline std::string not_a_number_warning(std::int64_t count, std::int64_t line,
@@ -81,14 +78,14 @@ inline std::string not_a_number_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "triangle line has", "triangle lines have") +
            " a field that is not a number" + here(count) +
-           ": it was read as far as it is one, or as 0; write plain numbers such as -12.5\n";
+           ": read as far as it is one, or as 0; write plain numbers such as -12.5\n";
 }
 
 inline std::string flat_warning(std::int64_t count, std::int64_t line,
                                 const std::string& file = "ROOM.RAW") {
     using namespace warning_lines;
     return start(file, line) + counted(count, "triangle has", "triangles have") +
-           " corners on one line or in one point as written" + here(count) +
+           " corners on one line or in one point" + here(count) +
            ": editors drop such planes; remove them, or keep decimal points\n";
 }
 
@@ -96,7 +93,7 @@ inline std::string repeated_warning(std::int64_t count, std::int64_t line,
                                     const std::string& file = "ROOM.RAW") {
     using namespace warning_lines;
     return start(file, line) + counted(count, "triangle repeats", "triangles repeat") +
-           " an earlier one of the brush corner for corner" + here(count) +
+           " an earlier one of the brush" + here(count) +
            ": editors keep one plane; remove the repeats\n";
 }
 
@@ -106,7 +103,7 @@ inline std::string few_planes_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "brush has", "brushes have") +
            " fewer than four planes" + brush(count, name) +
-           ", which is no solid; give each solid four or more triangles after its name line\n";
+           ": no solid; give each solid four or more triangles\n";
 }
 
 inline std::string not_closed_warning(std::int64_t count, std::int64_t line,
@@ -114,9 +111,7 @@ inline std::string not_closed_warning(std::int64_t count, std::int64_t line,
                                       const std::string& file = "ROOM.RAW") {
     using namespace warning_lines;
     return start(file, line) + counted(count, "brush is", "brushes are") + " not closed" +
-           brush(count, name) +
-           ": a face is missing, open or flipped, and editors build another shape; close the "
-           "mesh\n";
+           brush(count, name) + ": a face is missing, open or flipped; close the mesh\n";
 }
 
 inline std::string not_convex_warning(std::int64_t count, std::int64_t line,
@@ -124,9 +119,8 @@ inline std::string not_convex_warning(std::int64_t count, std::int64_t line,
                                       const std::string& file = "ROOM.RAW") {
     using namespace warning_lines;
     return start(file, line) + counted(count, "brush is", "brushes are") + " not convex" +
-           brush(count, name) + ": editors build where all " + its(count) +
-           " planes meet, another shape; split " + it(count) +
-           " into convex groups, each after a name line\n";
+           brush(count, name) + ": editors build where " + its(count) + " planes meet; split " +
+           it(count) + " into convex groups\n";
 }
 
 inline std::string inside_out_warning(std::int64_t count, std::int64_t line,
@@ -135,16 +129,15 @@ inline std::string inside_out_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "brush is", "brushes are") + " inside out" +
            brush(count, name) + ": " + its(count) +
-           " planes face inward and editors build nothing; flip the normals in the modeller\n";
+           " planes face inward and editors build nothing; flip the normals\n";
 }
 
 inline std::string unjudged_warning(std::int64_t count, std::int64_t line, const std::string& name,
                                     const std::string& file = "ROOM.RAW") {
     using namespace warning_lines;
-    return start(file, line) + counted(count, "brush is", "brushes are") +
-           " closed but of more than 4,096 planes, " + its(count) + " convexity not judged" +
-           brush(count, name) + "; split " + it(count) +
-           " into convex groups, each after a name line\n";
+    return start(file, line) + counted(count, "brush of", "brushes of") + " over 4,096 planes " +
+           (count == 1 ? "is" : "are") + " closed, convexity not judged" + brush(count, name) +
+           "; split " + it(count) + " into convex groups\n";
 }
 
 inline std::string long_line_warning(std::int64_t count, std::int64_t line,
@@ -152,7 +145,7 @@ inline std::string long_line_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "line is", "lines are") + " longer than 260 bytes" +
            here(count) +
-           ": a later piece of 261 was taken as a triangle or a name line; break such lines\n";
+           ": a later piece was read as a triangle or a name line; break such lines\n";
 }
 
 inline std::string nul_warning(std::int64_t count, std::int64_t line,
@@ -167,8 +160,7 @@ inline std::string planes_outside_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "plane line is", "plane lines are") +
            " outside any brush" + here(count) +
-           ": skipped, as only a brush's planes become triangles; put a line \"{\" before them "
-           "and a line \"}\" after them\n";
+           ": skipped; put a line \"{\" before them and a line \"}\" after them\n";
 }
 
 inline std::string map_long_line_warning(std::int64_t count, std::int64_t line,
@@ -176,8 +168,7 @@ inline std::string map_long_line_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "line is", "lines are") + " longer than 260 bytes" +
            here(count) +
-           ": a later piece of 261 was taken as a plane line, a brace or a brush name; break "
-           "such lines\n";
+           ": a later piece was read as a plane, a brace or a name; break such lines\n";
 }
 
 inline std::string skipped_blocks_warning(std::int64_t count, std::int64_t line,
@@ -185,9 +176,7 @@ inline std::string skipped_blocks_warning(std::int64_t count, std::int64_t line,
     using namespace warning_lines;
     return start(file, line) + counted(count, "block", "blocks") +
            " without plane lines in an entity " + (count == 1 ? "was" : "were") + " skipped" +
-           here(count) +
-           ": patches and the like give no triangles; turn them into brushes in the editor if "
-           "they are needed\n";
+           here(count) + ": patches give no triangles; turn them into brushes if needed\n";
 }
 
 inline std::string nothing_written_warning(const std::string& file = "LEVEL.MAP") {
