@@ -20,25 +20,30 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace {
 
 struct corner {
     std::int64_t x, y, z;
-    friend bool operator==(const corner&, const corner&) = default;
 };
-
-bool corner_before(const corner& a, const corner& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
-    return a.z < b.z;
-}
 
 // The brush's planes that are not flat, in the common unit, and their corners, each once.
 int plane_count = 0;
 std::int64_t planes[kept_plane_limit][9];
 int corner_count = 0;
 corner corners[3 * kept_plane_limit];
+// The corners by a hash of their coordinates: 0 for a free entry, else a corner's index + 1.
+constexpr std::uint32_t corner_slots = 8 * kept_plane_limit;
+std::uint16_t corner_table[corner_slots];
+static_assert(3 * kept_plane_limit < 65535);
+
+std::uint32_t corner_hash(const corner& q) {
+    std::uint64_t hash = static_cast<std::uint64_t>(q.x) * 0x9E3779B97F4A7C15 +
+                         static_cast<std::uint64_t>(q.y) * 0xC2B2AE3D27D4EB4F +
+                         static_cast<std::uint64_t>(q.z) * 0x165667B19E3779F9;
+    return static_cast<std::uint32_t>(hash >> 49);
+}
 
 enum class arithmetic { bits_64, bits_128, bits_192, wide };
 
@@ -56,6 +61,11 @@ arithmetic gather_planes(const brush_shape& brush) {
         all_small &= p.way == plane_way::small;
         finest = std::min(finest, p.exponent);
     }
+    if (all_small) {
+        for (int i = 0; i < brush.kept; ++i)
+            if (!store.planes[i].flat) std::copy_n(store.planes[i].c, 9, planes[plane_count++]);
+        return arithmetic::bits_64;
+    }
     std::int64_t all = 0; // the magnitudes ORed
     for (int i = 0; i < brush.kept; ++i) {
         const kept_plane& p = store.planes[i];
@@ -72,20 +82,34 @@ arithmetic gather_planes(const brush_shape& brush) {
             all |= m * scale;
         }
     }
-    if (all_small) return arithmetic::bits_64;
     if (all < middle_plane_limit) return arithmetic::bits_128;
     if (all < (std::int64_t{1} << 60)) return arithmetic::bits_192;
     return arithmetic::wide;
 }
 
+// The corners of the planes, each once: most are corners of several triangles. The table is at
+// most three eighths full, and emptied again at the end by the same probes.
 void gather_corners() {
     corner_count = 0;
     for (int i = 0; i < plane_count; ++i)
-        for (int k = 0; k < 3; ++k)
-            corners[corner_count++] = {planes[i][3 * k], planes[i][3 * k + 1],
-                                       planes[i][3 * k + 2]};
-    std::sort(corners, corners + corner_count, corner_before);
-    corner_count = static_cast<int>(std::unique(corners, corners + corner_count) - corners);
+        for (int k = 0; k < 3; ++k) {
+            corner q = {planes[i][3 * k], planes[i][3 * k + 1], planes[i][3 * k + 2]};
+            for (std::uint32_t at = corner_hash(q);; at = (at + 1) % corner_slots) {
+                std::uint16_t slot = corner_table[at];
+                if (slot == 0) {
+                    corners[corner_count++] = q;
+                    corner_table[at] = static_cast<std::uint16_t>(corner_count);
+                    break;
+                }
+                const corner& seen = corners[slot - 1];
+                if (seen.x == q.x && seen.y == q.y && seen.z == q.z) break;
+            }
+        }
+    for (int i = 0; i < corner_count; ++i) {
+        std::uint32_t at = corner_hash(corners[i]);
+        while (corner_table[at] != i + 1) at = (at + 1) % corner_slots;
+        corner_table[at] = 0;
+    }
 }
 
 // What the corners showed: one in front of a plane, one behind.
@@ -109,6 +133,17 @@ struct way_64 {
         std::int64_t s = n[0] * q.x + n[1] * q.y + n[2] * q.z - d;
         return (s > 0) - (s < 0);
     }
+    // Whether some of the count corners lie in front of the plane, and some behind it: the
+    // least and the largest n . q - d tell, with no branch a corner.
+    sides sides_of(const corner* q, int count) const {
+        std::int64_t low = 0, high = 0;
+        for (int k = 0; k < count; ++k) {
+            std::int64_t s = n[0] * q[k].x + n[1] * q[k].y + n[2] * q[k].z - d;
+            low = std::min(low, s);
+            high = std::max(high, s);
+        }
+        return {low<0, high> 0};
+    }
 };
 
 struct way_128 {
@@ -124,6 +159,15 @@ struct way_128 {
     int side(const corner& q) const {
         __int128 s = n[0] * q.x + n[1] * q.y + n[2] * q.z - d;
         return (s > 0) - (s < 0);
+    }
+    sides sides_of(const corner* q, int count) const {
+        __int128 low = 0, high = 0;
+        for (int k = 0; k < count; ++k) {
+            __int128 s = n[0] * q[k].x + n[1] * q[k].y + n[2] * q[k].z - d;
+            low = std::min(low, s);
+            high = std::max(high, s);
+        }
+        return {low<0, high> 0};
     }
 };
 
@@ -151,38 +195,55 @@ struct way_192 {
         if (top != 0) return top > 0 ? 1 : -1;
         return static_cast<std::uint64_t>(b) != 0 ? 1 : 0;
     }
+    sides sides_of(const corner* q, int count) const {
+        sides seen{false, false};
+        for (int k = 0; k < count; ++k) {
+            int s = side(q[k]);
+            seen.front |= s < 0;
+            seen.behind |= s > 0;
+        }
+        return seen;
+    }
 };
 
+// The planes that are not the plane before them again, facing the same way: the triangles of
+// one face mostly come one after the other, and their plane is judged once. Plane b is plane a
+// when its corners lie on a and its area vector, then parallel to a's, points the same way:
+// their signs agree on an axis where a's is not 0.
+int distinct_count = 0;
+int distinct_planes[kept_plane_limit];
+template <class way>
+void gather_distinct_planes() {
+    distinct_count = 0;
+    for (int i = 0; i < plane_count; ++i) {
+        if (distinct_count > 0) {
+            way a(planes[distinct_planes[distinct_count - 1]]);
+            const std::int64_t* c = planes[i];
+            bool on = true;
+            for (int k = 0; k < 3 && on; ++k)
+                on = a.side({c[3 * k], c[3 * k + 1], c[3 * k + 2]}) == 0;
+            if (on) {
+                way b(c);
+                int axis = a.n[0] != 0 ? 0 : a.n[1] != 0 ? 1 : 2;
+                if ((a.n[axis] > 0) == (b.n[axis] > 0)) continue;
+            }
+        }
+        distinct_planes[distinct_count++] = i;
+    }
+}
+
 // Looks at the corners against the planes until the sides sought are found: a corner in front
-// of a plane (stop_at_front), or one behind (not).
+// of a plane (stop_at_front), or one behind (not); all corners of a plane at a time.
 template <class way>
 sides look_at_corners(bool stop_at_front) {
     sides seen{false, false};
-    for (int i = 0; i < plane_count; ++i) {
-        way plane(planes[i]);
-        for (int k = 0; k < corner_count; ++k) {
-            int s = plane.side(corners[k]);
-            if (s < 0) {
-                seen.front = true;
-                if (stop_at_front) return seen;
-            } else if (s > 0) {
-                seen.behind = true;
-                if (!stop_at_front) return seen;
-            }
-        }
+    for (int i = 0; i < distinct_count; ++i) {
+        sides plane = way(planes[distinct_planes[i]]).sides_of(corners, corner_count);
+        seen.front |= plane.front;
+        seen.behind |= plane.behind;
+        if (stop_at_front ? seen.front : seen.behind) return seen;
     }
     return seen;
-}
-
-// The verdict from a first look that stops at the first corner in front and, when it found one
-// before any corner behind, a second that stops at the first corner behind.
-template <class way>
-brush_verdict verdict_by() {
-    gather_corners();
-    sides first = look_at_corners<way>(true);
-    if (!first.front) return first.behind ? brush_verdict::sound : brush_verdict::not_closed;
-    if (first.behind || look_at_corners<way>(false).behind) return brush_verdict::not_convex;
-    return brush_verdict::inside_out;
 }
 
 // Whether the area vectors of the planes span all three directions: with their sum zero, that
@@ -195,8 +256,8 @@ brush_verdict verdict_by() {
 bool small_normals_span_space() {
     __int128 first[3] = {0, 0, 0}, cross[3] = {0, 0, 0};
     int rank = 0;
-    for (int i = 0; i < plane_count && rank < 3; ++i) {
-        way_64 plane(planes[i]);
+    for (int i = 0; i < distinct_count && rank < 3; ++i) {
+        way_64 plane(planes[distinct_planes[i]]);
         __int128 n[3] = {plane.n[0], plane.n[1], plane.n[2]};
         if (rank == 0) {
             for (int k = 0; k < 3; ++k) first[k] = n[k];
@@ -258,12 +319,32 @@ void wide_normal(const wide_integer (&p)[9], wide_integer (&n)[3]) {
 }
 
 bool gathered_normals_span_space() {
-    return wide_normals_span_space(plane_count, [](int i, wide_integer(&n)[3]) {
+    return wide_normals_span_space(distinct_count, [](int i, wide_integer(&n)[3]) {
         wide_integer p[9];
-        for (int k = 0; k < 9; ++k) p[k] = wide_from(planes[i][k]);
+        for (int k = 0; k < 9; ++k) p[k] = wide_from(planes[distinct_planes[i]][k]);
         wide_normal(p, n);
         return true;
     });
+}
+
+// The verdict of a brush whose area sum is zero, by the way: not closed when the area vectors
+// do not span space; else from a first look that stops at the first plane with a corner in
+// front and, when it found one before any corner behind, a second that stops at the first
+// plane with a corner behind.
+template <class way>
+brush_verdict verdict_by() {
+    gather_distinct_planes<way>();
+    bool spans;
+    if constexpr (std::is_same_v<way, way_64>)
+        spans = small_normals_span_space();
+    else
+        spans = gathered_normals_span_space();
+    if (!spans) return brush_verdict::not_closed;
+    gather_corners();
+    sides first = look_at_corners<way>(true);
+    if (!first.front) return first.behind ? brush_verdict::sound : brush_verdict::not_closed;
+    if (first.behind || look_at_corners<way>(false).behind) return brush_verdict::not_convex;
+    return brush_verdict::inside_out;
 }
 
 // The wide way, the coordinates made wide integers over the finest unit of the brush as they
@@ -333,9 +414,6 @@ brush_verdict wide_verdict(const brush_shape& brush) {
 brush_verdict judge_corners(const brush_shape& brush) {
     arithmetic way = gather_planes(brush);
     if (way == arithmetic::wide) return wide_verdict(brush);
-    bool spans =
-        way == arithmetic::bits_64 ? small_normals_span_space() : gathered_normals_span_space();
-    if (!spans) return brush_verdict::not_closed;
     switch (way) {
     case arithmetic::bits_64: return verdict_by<way_64>();
     case arithmetic::bits_128: return verdict_by<way_128>();
