@@ -37,16 +37,6 @@ std::string block() {
     return raw;
 }
 
-std::string on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
-
 // The instructions callgrind counts for a run of tri2brush on copies of the block.
 long long instructions(const std::string& valgrind, int copies) {
     temp_dir dir;
@@ -70,7 +60,7 @@ long long instructions(const std::string& valgrind, int copies) {
 }
 
 TEST(instructions, grow_with_the_input_as_its_length_does) {
-    std::string valgrind = on_path("valgrind");
+    std::string valgrind = program_on_path("valgrind");
     if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed; ./run test installs it";
     // The blocks that make a MiB, and four times as many; and what any run costs, a run of one
     // name line: starting the program (the dynamic linker's work is most of it) and ending it.

@@ -155,17 +155,6 @@ TEST(warning_lines, name_the_file_and_the_line_for_both_patterns) {
     }
 }
 
-// The folders of PATH, in order.
-std::string program_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
-
 // Vim reads the warnings with :cfile, its errorformat as it comes, and jumps to each in turn:
 // the file it opens and the line the cursor stands on are the ones the warning names.
 TEST(warning_lines, vim_jumps_to_each) {

@@ -142,18 +142,23 @@ struct way_64 {
             low = std::min(low, s);
             high = std::max(high, s);
         }
-        return {low<0, high> 0};
+        return sides{(low < 0), (high > 0)};
     }
 };
+
+// The area vector of coordinates below 2^61 in magnitude, in 128 bits.
+void area_128(const std::int64_t* c, __int128 (&n)[3]) {
+    __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+    __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+    n[0] = ay * bz - az * by;
+    n[1] = az * bx - ax * bz;
+    n[2] = ax * by - ay * bx;
+}
 
 struct way_128 {
     __int128 n[3], d;
     explicit way_128(const std::int64_t* c) {
-        __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
-        __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
-        n[0] = ay * bz - az * by;
-        n[1] = az * bx - ax * bz;
-        n[2] = ax * by - ay * bx;
+        area_128(c, n);
         d = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
     }
     int side(const corner& q) const {
@@ -167,7 +172,7 @@ struct way_128 {
             low = std::min(low, s);
             high = std::max(high, s);
         }
-        return {low<0, high> 0};
+        return sides{(low < 0), (high > 0)};
     }
 };
 
@@ -175,11 +180,7 @@ struct way_192 {
     __int128 n[3];
     std::int64_t p[3];
     explicit way_192(const std::int64_t* c) {
-        __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
-        __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
-        n[0] = ay * bz - az * by;
-        n[1] = az * bx - ax * bz;
-        n[2] = ax * by - ay * bx;
+        area_128(c, n);
         p[0] = c[0], p[1] = c[1], p[2] = c[2];
     }
     int side(const corner& q) const {
