@@ -275,35 +275,31 @@ bool small_normals_span_space() {
     return rank == 3;
 }
 
-// The same for the area vectors given, one plane after another, by normal_of.
-template <class normal_of>
-bool wide_normals_span_space(int count, normal_of normal) {
+// The same for area vectors of any size, given one after another to add_to_span: the first,
+// the cross product of it and the first not parallel to it, and how many of the three
+// directions the vectors given span so far.
+struct wide_span {
     wide_integer first[3], cross[3];
-    int rank = 0;
-    for (int i = 0; i < count && rank < 3; ++i) {
-        wide_integer n[3];
-        if (!normal(i, n)) continue;
-        if (rank == 0) {
-            for (int k = 0; k < 3; ++k) first[k] = n[k];
-            rank = 1;
-            continue;
+    int rank;
+};
+void add_to_span(wide_span& span, const wide_integer (&n)[3]) {
+    if (span.rank == 0) {
+        for (int k = 0; k < 3; ++k) span.first[k] = n[k];
+        span.rank = 1;
+    } else if (span.rank == 1) {
+        bool zero = true;
+        for (int k = 0; k < 3; ++k) {
+            int j = (k + 1) % 3, l = (k + 2) % 3;
+            span.cross[k] = wide_difference(wide_product(span.first[j], n[l]),
+                                            wide_product(span.first[l], n[j]));
+            zero = zero && wide_sign(span.cross[k]) == 0;
         }
-        if (rank == 1) {
-            bool zero = true;
-            for (int k = 0; k < 3; ++k) {
-                int j = (k + 1) % 3, l = (k + 2) % 3;
-                cross[k] =
-                    wide_difference(wide_product(first[j], n[l]), wide_product(first[l], n[j]));
-                zero = zero && wide_sign(cross[k]) == 0;
-            }
-            if (!zero) rank = 2;
-            continue;
-        }
+        if (!zero) span.rank = 2;
+    } else if (span.rank == 2) {
         wide_integer dot = wide_from(0);
-        for (int k = 0; k < 3; ++k) dot = wide_sum(dot, wide_product(cross[k], n[k]));
-        if (wide_sign(dot) != 0) rank = 3;
+        for (int k = 0; k < 3; ++k) dot = wide_sum(dot, wide_product(span.cross[k], n[k]));
+        if (wide_sign(dot) != 0) span.rank = 3;
     }
-    return rank == 3;
 }
 
 // The area vector of a plane's corners as wide integers.
@@ -320,12 +316,14 @@ void wide_normal(const wide_integer (&p)[9], wide_integer (&n)[3]) {
 }
 
 bool gathered_normals_span_space() {
-    return wide_normals_span_space(distinct_count, [](int i, wide_integer(&n)[3]) {
-        wide_integer p[9];
+    wide_span span{};
+    for (int i = 0; i < distinct_count && span.rank < 3; ++i) {
+        wide_integer p[9], n[3];
         for (int k = 0; k < 9; ++k) p[k] = wide_from(planes[distinct_planes[i]][k]);
         wide_normal(p, n);
-        return true;
-    });
+        add_to_span(span, n);
+    }
+    return span.rank == 3;
 }
 
 // The verdict of a brush whose area sum is zero, by the way: not closed when the area vectors
@@ -369,13 +367,15 @@ brush_verdict wide_verdict(const brush_shape& brush) {
         }
     }
     if (finest == INT_MAX) finest = 0;
-    bool spans = wide_normals_span_space(brush.kept, [&](int i, wide_integer(&n)[3]) {
-        if (store.planes[i].flat) return false;
-        wide_integer p[9];
+    wide_span span{};
+    for (int i = 0; i < brush.kept && span.rank < 3; ++i) {
+        if (store.planes[i].flat) continue;
+        wide_integer p[9], n[3];
         for (int k = 0; k < 9; ++k) p[k] = wide_coordinate(store, i, k, finest);
         wide_normal(p, n);
-        return true;
-    });
+        add_to_span(span, n);
+    }
+    bool spans = span.rank == 3;
     if (!spans) return brush_verdict::not_closed;
     // The two looks of verdict_by, in one: a corner behind found before the first in front
     // spares the second.
