@@ -389,19 +389,6 @@ TEST_F(built_package, changelog_is_debians_form_of_changelog_md) {
 
 // ---- a package as a packager makes it, checked by lintian ----
 
-// Copies the source, without its build folders and the version control's records, so that the
-// run script can build there as in a fresh clone.
-void copy_source(const std::string& to) {
-    std::filesystem::create_directories(to);
-    for (const auto& entry : std::filesystem::directory_iterator(source_dir)) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("build", 0) == 0 || name[0] == '.') continue;
-        std::filesystem::copy(entry.path(), to + "/" + name,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::copy_symlinks);
-    }
-}
-
 struct packaged {
     command_result run;
     std::string deb;
