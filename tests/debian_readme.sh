@@ -100,8 +100,9 @@ check() {
     fi
 }
 
-# make_root NAME: a fresh minimal Debian in WORK/NAME, in root, with /proc, its own
-# pseudo-terminals and /dev/shm, the machine's name servers, and the plain user.
+# make_root NAME WHO: a fresh minimal Debian in WORK/NAME, in root, with /proc, its own
+# pseudo-terminals and /dev/shm, the machine's name servers, the plain user, and the repository
+# for WHO to clone.
 make_root() {
     root=$work/$1
     debootstrap --variant=minbase "$suite" "$root" "$mirror" >>"$log" 2>&1
@@ -113,7 +114,9 @@ make_root() {
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     chroot "$root" useradd -m -s /bin/bash "$user"
     # The repository the README's "git clone URL" reaches: a bare clone of this checkout.
+    # It is WHO's own, as a remote one would be: git refuses a local repository of another user.
     git clone -q --bare "$source_root" "$root/srv/tri2brush-tools.git"
+    chroot "$root" chown -R "$2:" /srv/tri2brush-tools.git
     # The interactive shell the terminal checks type into, with a plain prompt and no history.
     cat >"$root/usr/local/bin/readme-shell" <<EOF
 #!/bin/sh
@@ -259,7 +262,10 @@ installed_and_gone() {
     before=$(listing "$root" "$(dirname "$top")")
     as "$root" "$who" "cd ~/tri2brush-tools && ./run install $settings" || return 1
     if [ -z "$destdir" ]; then
-        as "$root" "$who" 'test "$(command -v tri2brush)" = '"$prefix"'/bin/tri2brush &&
+        # Root's login does not put ~/.local/bin on the PATH: the README's export does.
+        local path=""
+        [ "$who" = root ] && [ "$prefix" != /usr/local ] && path='export PATH="$HOME/.local/bin:$PATH";'
+        as "$root" "$who" "$path"'test "$(command -v tri2brush)" = '"$prefix"'/bin/tri2brush &&
             tri2brush --version | head -n 1 && man -w brush2tri' || return 1
     fi
     as "$root" "$who" "cd ~/tri2brush-tools && ./run uninstall $settings" || return 1
@@ -362,8 +368,10 @@ the_tests() {
 walk() {
     local name=$1 who=$2
     echo "--- a fresh minimal Debian ($suite), as $who"
-    make_root "$name"
+    make_root "$name" "$who"
     check "$who: git, the clone, ./run tri2brush" started "$root" "$who"
+    # Without the source and a build nothing else can be followed.
+    if [ "$failed" -gt 0 ]; then return; fi
     check "$who: Try it, typed, shows the README's transcript" try_it "$root" "$who"
     check "$who: man -l after apt install man-db" manual_pages "$root" "$who"
     if [ "$who" = root ]; then
