@@ -134,11 +134,13 @@ as() {
 
 # ---- typing at a real terminal ----
 
-# terminal ROOT WHO: a tmux pane 100 x 50 with the interactive shell of WHO in the root.
+# terminal ROOT WHO: a tmux pane 100 x 50 with the interactive shell of WHO in the root. su
+# --pty gives it a terminal of its own: without it, su detaches a plain user's command from the
+# terminal, and the shell has no job control.
 terminal() {
     tmux -L "$tmux_server" kill-server 2>/dev/null || true
     tmux -L "$tmux_server" -f /dev/null new-session -d -x 100 -y 50 \
-        "chroot '$1' /bin/su -l '$2' -c readme-shell"
+        "chroot '$1' /bin/su --pty -l '$2' -c readme-shell"
     tmux -L "$tmux_server" set-option -g remain-on-exit on
 }
 screen_rows() { tmux -L "$tmux_server" capture-pane -p -S - | sed 's/ *$//'; }
@@ -366,12 +368,12 @@ the_tests() {
 }
 
 walk() {
-    local name=$1 who=$2
+    local name=$1 who=$2 failed_before=$failed
     echo "--- a fresh minimal Debian ($suite), as $who"
     make_root "$name" "$who"
     check "$who: git, the clone, ./run tri2brush" started "$root" "$who"
     # Without the source and a build nothing else can be followed.
-    if [ "$failed" -gt 0 ]; then return; fi
+    if [ "$failed" -gt "$failed_before" ]; then return; fi
     check "$who: Try it, typed, shows the README's transcript" try_it "$root" "$who"
     check "$who: man -l after apt install man-db" manual_pages "$root" "$who"
     if [ "$who" = root ]; then
