@@ -53,7 +53,9 @@ fi
 # ---- the work folder, the roots, and leaving them ----
 
 roots=()
-tmux_server=debian-readme-$$
+# Each terminal has a tmux server of its own: one that is ending could take a new session with it.
+terminals=0
+tmux_server=debian-readme-$$-0
 # mounted ROOT: the file systems mounted below ROOT, deepest first.
 mounted() { findmnt -R -n -l -o TARGET --target "$1" | awk -v r="$1" 'index($0, r "/") == 1' | sort -r; }
 leave_roots() {
@@ -139,9 +141,10 @@ as() {
 # terminal, and the shell has no job control.
 terminal() {
     tmux -L "$tmux_server" kill-server 2>/dev/null || true
-    tmux -L "$tmux_server" -f /dev/null new-session -d -x 100 -y 50 \
-        "chroot '$1' /bin/su --pty -l '$2' -c readme-shell"
-    tmux -L "$tmux_server" set-option -g remain-on-exit on
+    terminals=$((terminals + 1))
+    tmux_server=debian-readme-$$-$terminals
+    tmux -L "$tmux_server" -f /dev/null start-server \; set-option -g remain-on-exit on \; \
+        new-session -d -x 100 -y 50 "chroot '$1' /bin/su --pty -l '$2' -c readme-shell"
 }
 screen_rows() { tmux -L "$tmux_server" capture-pane -p -S - | sed 's/ *$//'; }
 last_row() { screen_rows | sed '/^$/d' | tail -n 1; }
