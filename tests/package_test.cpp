@@ -428,8 +428,8 @@ TEST(package, run_package_takes_the_contact_and_lintian_finds_no_error_or_warnin
     copy_source(source);
 
     // Without a contact, or with a placeholder, no package is made, and the script says how
-    // to give one: before a build, and in a build folder that another command configured with
-    // the default.
+    // to give one: before a build, and in a build folder that another command (./run tri2brush)
+    // configured with the default.
     auto expect_refused = [&](const std::string& given, const std::string& why) {
         if (path_exists(source + "/build"))
             for (const auto& entry : std::filesystem::directory_iterator(source + "/build"))
@@ -446,7 +446,7 @@ TEST(package, run_package_takes_the_contact_and_lintian_finds_no_error_or_warnin
     };
     expect_refused("", "is not set");
     EXPECT_FALSE(path_exists(source + "/build")) << "built before refusing";
-    command_result started = run_command({source + "/run", "tri2brush"}, source,
+    command_result started = run_command({source + "/run", "tri2brush", "--version"}, source,
                                          {"PACKAGE_CONTACT=", "CMAKE_BUILD_PARALLEL_LEVEL=2"});
     ASSERT_EQ(started.exit_status, 0) << started.output << started.errors;
     expect_refused("", "\"tri2brush tools packager <packager@localhost>\" is a placeholder");
