@@ -19,7 +19,7 @@
 #   tests/debian_readme.sh [WORK]      as root; WORK (default /tmp/debian_readme) is made anew
 #
 # Needs root, a Debian mirror (MIRROR, default http://deb.debian.org/debian; SUITE, default this
-# machine's release), debootstrap (installed when missing), tmux and git. Takes about 12 minutes
+# machine's release), debootstrap (installed when missing), tmux and git. Takes about 4 minutes
 # here; with RUN_TESTS=1 each root also runs "./run test" (the test tools installed by root
 # first), some 20 minutes more. Not run by ./run test. Prints one line a check and a count at the
 # end; exits 1 when a check failed. Everything the roots printed is in WORK/log; the roots stay
