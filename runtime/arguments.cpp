@@ -25,9 +25,6 @@ std::string program = "program";
 std::vector<std::string> argument_lines;
 std::size_t lines_taken = 0;
 
-// The most bytes an answer line holds, as the line editor takes them.
-constexpr std::size_t longest_answer = 255;
-
 // Writes all of text to the descriptor; false when it cannot.
 bool write_all(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -47,17 +44,6 @@ bool write_all(int fd, std::string_view text) {
     std::string message = program + ": write error: " + std::strerror(errno) + "\n";
     write_all(2, message);
     std::_Exit(1);
-}
-
-// Ends the program with the words, UTF-8 fit to show, on standard error; exit status 2. A
-// screen line begun (a prompt waiting for a piped answer) is ended first, so the message
-// stands on a line of its own.
-[[noreturn]] void usage_error(std::string_view words) {
-    if (screen_column() > 0) screen_text("\r\n");
-    screen_flush();
-    std::string message = program + ": " + std::string(words) + "\nTry '" + program + " --help'.\n";
-    write_all(2, message);
-    std::_Exit(2);
 }
 
 // What --version prints, as GNU programs print it: the program and its package, the version,
@@ -86,9 +72,9 @@ std::string quoted(std::string_view given) {
 
 // The answer, among those the lines give, that comes after the first most ones, as input_answer
 // would take them, in code page 437; false when there is none.
-bool answer_past(std::size_t most, std::string& answer) {
+bool answer_past(const std::vector<std::string>& lines, std::size_t most, std::string& answer) {
     std::size_t count = 0;
-    for (const std::string& line : argument_lines) {
+    for (const std::string& line : lines) {
         std::string text = line;
         do {
             answer_split split = split_answer(text);
@@ -102,30 +88,76 @@ bool answer_past(std::size_t most, std::string& answer) {
     return false;
 }
 
+// Ends the program with a usage error when the lines hold more than most answers: no question
+// would take the others, and a script that gives two names would see a success having converted
+// only the first.
+void refuse_unasked(const std::vector<std::string>& lines, std::size_t most) {
+    std::string unused;
+    if (answer_past(lines, most, unused))
+        usage_error("no question is left for the answer '" + cp437_line_utf8(unused) + "'");
+}
+
+// A byte as two hex digits after "0x".
+std::string hex_byte(char byte) {
+    const char* digits = "0123456789ABCDEF";
+    auto b = static_cast<unsigned char>(byte);
+    return std::string("0x") + digits[b >> 4] + digits[b & 0xF];
+}
+
+// The words of a usage error that names a given answer that does not fit one to one, or "".
+std::string misfit_words(std::string_view given, const answer_check& check) {
+    std::string answer = "the answer " + quoted(given);
+    switch (check.fit) {
+    case answer_fit::fits: return std::string();
+    case answer_fit::lacking:
+        return answer + " holds a character that code page 437 lacks: " + quoted(check.misfit);
+    case answer_fit::line_break:
+        // A line break typed as such, or a character whose byte is one (the note, the ring).
+        if (check.misfit == "\r" || check.misfit == "\n") return answer + " holds a line break";
+        return answer +
+               " holds a character that would become a line break: " + quoted(check.misfit);
+    case answer_fit::control:
+        // Its byte is spelled as the picture in a name: the raw byte would name another file.
+        return answer + " holds a control character: " + hex_byte(check.misfit[0]);
+    case answer_fit::not_utf8:
+        return answer + " holds a byte that is not UTF-8: " + hex_byte(check.misfit[0]);
+    }
+    return std::string();
+}
+
+// The most answers the questions take, as take_arguments was told; no limit before.
+std::size_t most_answers_taken = static_cast<std::size_t>(-1);
+
 } // namespace
 
-std::string given_answer_line(std::string_view given, bool cut) {
+void usage_error(std::string_view words) {
+    if (screen_column() > 0) screen_text("\r\n");
+    screen_flush();
+    std::string message = program + ": " + std::string(words) + "\nTry '" + program + " --help'.\n";
+    write_all(2, message);
+    std::_Exit(2);
+}
+
+std::string given_answer_line(std::string_view given, bool cut, std::size_t longest) {
     answer_check check = check_answer_text(given);
-    if (check.fit == answer_fit::lacking)
-        usage_error("the answer " + quoted(given) +
-                    " holds a character that code page 437 lacks: " + quoted(check.misfit));
-    if (check.fit == answer_fit::line_break) {
-        // A line break typed as such, or a character whose byte is one (the note, the ring).
-        if (check.misfit == "\r" || check.misfit == "\n")
-            usage_error("the answer " + quoted(given) + " holds a line break");
-        usage_error("the answer " + quoted(given) +
-                    " holds a character that would become a line break: " + quoted(check.misfit));
-    }
-    if (check.length > longest_answer || cut)
+    if (check.fit != answer_fit::fits) usage_error(misfit_words(given, check));
+    if (check.length > longest || cut)
         usage_error("the answer " + quoted(given) + " has " + (cut ? "more than " : "") +
                     std::to_string(check.length) + " characters; an answer has at most " +
-                    std::to_string(longest_answer));
+                    std::to_string(longest));
     return utf8_to_cp437(given);
+}
+
+void refuse_answers_past(std::string_view line, std::size_t answers_before) {
+    std::size_t left =
+        answers_before < most_answers_taken ? most_answers_taken - answers_before : 0;
+    refuse_unasked({std::string(line)}, left);
 }
 
 void take_arguments(int argc, char** argv, std::string_view name, std::string_view usage,
                     int most_answers) {
     program = name;
+    most_answers_taken = static_cast<std::size_t>(most_answers);
     // The options first, all of them before any answer is looked at: the first one decides.
     int options_end = argc;
     for (int i = 1; i < argc; ++i) {
@@ -152,11 +184,8 @@ void take_arguments(int argc, char** argv, std::string_view name, std::string_vi
     // chosen to, with the status of a success.
     if (!argument_lines.empty() && trim_spaces(split_answer(argument_lines[0]).answer).empty())
         usage_error("the file name is empty");
-    // An answer that no question takes would be dropped without a word, and a script that gives
-    // two file names would see a success having converted only the first.
-    std::string unused;
-    if (answer_past(static_cast<std::size_t>(most_answers), unused))
-        usage_error("no question is left for the answer '" + cp437_line_utf8(unused) + "'");
+    // An answer that no question takes would be dropped without a word.
+    refuse_unasked(argument_lines, most_answers_taken);
 }
 
 bool next_argument_line(std::string& line) {

@@ -2,6 +2,7 @@
 
 #include "channel_paths.hpp"
 #include "cp437.hpp"
+#include "file_identity.hpp"
 #include "files_io.hpp"
 #include "name_lookup.hpp"
 #include "progress.hpp"
@@ -10,11 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 static_assert(sizeof(off_t) >= 8, "positions past 4 GiB need 64-bit file offsets");
 
@@ -154,137 +154,6 @@ void seek_to(file_record& file, std::int64_t offset) {
     file.nul_from = buffer_size + 1;
 }
 
-// Closes fd, keeping errno as the failure before it set it.
-void close_keeping_errno(int fd) {
-    int error = errno;
-    close(fd);
-    errno = error;
-}
-
-// Opens without waiting for a writer: a FIFO put in the place of the input after the dialogue
-// would hold the program for good (Ctrl+C does not stop it). Reads then block as usual. -1 with
-// errno set when it fails.
-int open_for_reading(const std::string& path) {
-    int fd = open_file(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close_keeping_errno(fd);
-        return -1;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
-}
-
-// How many bytes from the start of two files of equal length are compared to tell one file seen
-// through two layers of an overlay: the first block.
-constexpr std::size_t compared_bytes = 4096;
-
-// True when the first bytes of the two descriptors, of files of size bytes, are equal.
-bool same_first_bytes(int a, int b, std::int64_t size) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size, compared_bytes));
-    char bytes_a[compared_bytes], bytes_b[compared_bytes];
-    return pread(a, bytes_a, want, 0) == static_cast<ssize_t>(want) &&
-           pread(b, bytes_b, want, 0) == static_cast<ssize_t>(want) &&
-           std::memcmp(bytes_a, bytes_b, want) == 0;
-}
-
-// True when the descriptor's file lies in an overlay (a container's root file system, for one).
-bool in_overlay(int fd) {
-    constexpr long overlay_magic = 0x794c7630;
-    struct statfs info;
-    return fstatfs(fd, &info) == 0 && static_cast<long>(info.f_type) == overlay_magic;
-}
-
-// True when the output file at path, open for writing on fd, is an open input seen through
-// another layer of an overlay. An overlay shows a file of its lower layer under another device
-// than the lower layer's own path does, so device and inode cannot tell that the two are one.
-// So when either lies in an overlay, two regular files of one length whose first block is equal
-// count as one: no output written from an input is that input's copy, and a copy refused only
-// costs a refusal, while truncating the lower file would destroy the input under the program.
-bool is_open_input_seen_again(const std::string& path, int fd, const struct stat& info) {
-    if (!S_ISREG(info.st_mode) || info.st_size == 0) return false;
-    bool output_in_overlay = in_overlay(fd);
-    int reading = -1;
-    bool seen = false;
-    for (file_record* file : channel_table) {
-        struct stat open_info;
-        if (!file || !file->is_input || fstat(file->fd, &open_info) != 0 ||
-            !S_ISREG(open_info.st_mode) || open_info.st_size != info.st_size ||
-            !(output_in_overlay || in_overlay(file->fd)))
-            continue;
-        // The output was opened for writing only: its bytes are read through a second
-        // descriptor, which must reach the same file.
-        struct stat read_info;
-        if (reading < 0) reading = open_file(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
-        if (reading < 0 || fstat(reading, &read_info) != 0 || read_info.st_dev != info.st_dev ||
-            read_info.st_ino != info.st_ino)
-            break;
-        seen = same_first_bytes(reading, file->fd, info.st_size);
-        if (seen) break;
-    }
-    if (reading >= 0) close(reading);
-    return seen;
-}
-
-// True when the file is one of those open on a channel: the same device and inode.
-bool is_open_file(const struct stat& info) {
-    for (file_record* file : channel_table) {
-        struct stat open_info;
-        if (file && fstat(file->fd, &open_info) == 0 && open_info.st_dev == info.st_dev &&
-            open_info.st_ino == info.st_ino)
-            return true;
-    }
-    return false;
-}
-
-// How opening an output file ended.
-enum class output_open { opened, open_already, failed };
-
-// Opens the existing file at path for writing and empties it, or creates a new one there, into
-// fd. An existing file is opened first without being emptied: when it is one of the files open
-// on a channel (through a link that resolves to the input only now, for one, or a name made to
-// reach the input while a question waited), it is closed again, untouched. A file that nobody may
-// write is refused, also for root, and left as it was. It is opened without waiting: a FIFO that
-// nobody reads fails at once instead of holding the program for good (Ctrl+C does not stop
-// it); writes then wait as usual. errno tells why when it fails.
-output_open open_for_writing(const std::string& path, int& fd) {
-    struct stat info;
-    // Asked by name first, so that a read-only file that is open already is named as such and
-    // not as a file that cannot be written.
-    if (stat(path.c_str(), &info) == 0 && is_open_file(info)) return output_open::open_already;
-    fd = open_file(path.c_str(), O_WRONLY | O_NONBLOCK, 0);
-    if (fd < 0) {
-        if (errno != ENOENT) return output_open::failed;
-        fd = open_file(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK, 0666);
-        // A name that exists and yet cannot be opened is a link to a missing file.
-        if (fd < 0 && errno == EEXIST) errno = ENOENT;
-        if (fd < 0) return output_open::failed;
-    }
-    if (fstat(fd, &info) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close_keeping_errno(fd);
-        return output_open::failed;
-    }
-    if (is_open_file(info) || is_open_input_seen_again(path, fd, info)) {
-        close(fd);
-        return output_open::open_already;
-    }
-    if ((info.st_mode & 0222) == 0) {
-        close(fd);
-        errno = EACCES;
-        return output_open::failed;
-    }
-    if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-        close_keeping_errno(fd);
-        return output_open::failed;
-    }
-    return output_open::opened;
-}
-
 // Why an output could not be opened, in words: a FIFO that nobody reads says ENXIO, whose own
 // words ("No such device or address") do not tell what to do.
 std::string open_failure_words() {
@@ -316,7 +185,10 @@ bool open_channel_path(int channel, const std::string& path, bool is_input) {
         fd = possible ? open_for_reading(path) : -1;
         if (fd < 0) runtime_error(-24, "cannot open " + name + ": " + std::strerror(errno));
     } else {
-        output_open opened = possible ? open_for_writing(path, fd) : output_open::failed;
+        std::vector<open_descriptor> open;
+        for (file_record* record : channel_table)
+            if (record) open.push_back({record->fd, record->is_input});
+        output_open opened = possible ? open_for_writing(path, open, fd) : output_open::failed;
         if (opened == output_open::open_already) return false;
         if (opened == output_open::failed)
             runtime_error(-24, (errno == ENXIO ? "cannot open " : "cannot create ") + name + ": " +
@@ -393,7 +265,7 @@ std::int64_t line_at(const file_record& file) {
 } // namespace
 
 void open_input(int channel, std::string_view name) {
-    open_channel_path(channel, resolve_name(name).path, true);
+    open_channel_path(channel, resolve_name(name, entry_kind::file).path, true);
 }
 
 bool open_output(int channel, std::string_view name) {

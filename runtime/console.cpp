@@ -7,12 +7,14 @@
 #include "given_answers.hpp"
 #include "screen.hpp"
 #include "stop.hpp"
+#include "strings.hpp"
 #include "terminal_edit.hpp"
 #include "terminal_lines.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -24,11 +26,14 @@ std::string pending_answer_text;
 // without holding an endless one.
 constexpr std::size_t longest_piped_line = 65536;
 
+// How many answers input_answer and input_file_answer have given.
+std::size_t answers_given = 0;
+
 // One answer line from standard input when it is not a terminal: up to LF, without a CR before
-// it, made code page 437 by the rule of every given answer line, and echoed as the terminal
-// would show it. Standard input is read one byte at a time so that nothing after the line is
-// taken from a pipe or file that the caller shares with others. Its end gives an empty line; a
-// failing read stops the program, for an answer it could not read is no empty answer.
+// it, made code page 437 by the rule of every given answer line. Standard input is read one byte
+// at a time so that nothing after the line is taken from a pipe or file that the caller shares
+// with others. Its end gives an empty line; a failing read stops the program, for an answer it
+// could not read is no empty answer.
 std::string read_answer_line() {
     std::string raw;
     bool more = false;
@@ -45,10 +50,14 @@ std::string read_answer_line() {
         raw += byte;
     }
     if (!more && !raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::string line = given_answer_line(raw, more);
-    screen_text(line);
+    return given_answer_line(raw, more);
+}
+
+// Shows a line given from outside the keyboard after its prompt, as the terminal would show it
+// typed: each byte a character, then CR LF.
+void echo_given_line(std::string_view line) {
+    screen_name(line);
     screen_text("\r\n");
-    return line;
 }
 
 void put(print_target target, std::string_view bytes) {
@@ -76,20 +85,33 @@ void print_char(print_target target, int byte) {
 
 namespace {
 
-// The next answer, from the text left over or a line typed anew; file_name lets Tab complete
-// names while the line is typed.
+// The next answer, from the text left over, an argument, a line typed anew or a line from
+// standard input when that is no terminal; file_name lets Tab complete names while the line is
+// typed. Nothing given is dropped: a line from standard input that holds answers for questions
+// not asked is refused, as arguments are, and so is an empty file name from it: without a
+// terminal there is nobody who chose to quit.
 std::string next_answer(bool file_name) {
     std::string line;
+    bool piped = false;
     if (!pending_answer_text.empty()) {
         line = pending_answer_text;
     } else if (next_argument_line(line)) {
         // Shown after its prompt as a line from a pipe is.
-        screen_text(line);
-        screen_text("\r\n");
+        echo_given_line(line);
+    } else if (!isatty(0)) {
+        screen_flush();
+        line = read_answer_line();
+        piped = true;
     } else {
         line = edit_line(255, file_name);
     }
     answer_split split = split_answer(line);
+    if (piped) {
+        refuse_answers_past(line, answers_given);
+        if (file_name && trim_spaces(split.answer).empty()) usage_error("no file name given");
+        echo_given_line(line);
+    }
+    ++answers_given;
     pending_answer_text = split.pending;
     return split.answer;
 }
@@ -109,5 +131,12 @@ std::string edit_line(int max_length, bool complete_names) {
     if (terminal_can_edit()) return terminal_edit_line(static_cast<int>(limit), complete_names);
     if (terminal_reads_lines()) return terminal_read_line(static_cast<int>(limit));
     screen_flush();
-    return read_answer_line();
+    std::string line = read_answer_line();
+    echo_given_line(line);
+    return line;
+}
+
+void print_name_line(std::string_view name) {
+    screen_name(name);
+    screen_text("\r\n");
 }

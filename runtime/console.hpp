@@ -20,12 +20,19 @@ void print_text(print_target target, std::string_view text);
 void print_line(print_target target, std::string_view text);
 // Writes the one byte (0 to 255); 0 writes a NUL byte.
 void print_char(print_target target, int byte);
+// Writes a file name on the screen, then CR LF, each of its bytes shown as a character: a
+// control byte as its picture, so that a name holding • (the bell) or ◘ neither rings nor moves
+// the cursor.
+void print_name_line(std::string_view name);
 
 // The next answer: the text left from the last line if any, else the next answer line given as an
-// argument, else a newly typed line; split at its first separating comma (answer_split.hpp).
+// argument, else a newly typed line; split at its first separating comma (answer_split.hpp). A
+// line from standard input that is no terminal holding answers for no question left is a usage
+// error, exit status 2, as an argument is.
 std::string input_answer();
 // The same for a question that asks for a file name: at a terminal, Tab completes the name
-// typed at the end of the line.
+// typed at the end of the line; from standard input that is no terminal, an empty name (an
+// empty line, spaces alone, or the end of the input) is a usage error: "no file name given".
 std::string input_file_answer();
 // Lets the user type one line of at most max_length bytes and returns it; with complete_names,
 // Tab completes a file name at a terminal.

@@ -4,12 +4,11 @@
 #include "channels.hpp"
 #include "console.hpp"
 #include "cp437.hpp"
+#include "file_identity.hpp"
 #include "file_names.hpp"
 #include "name_lookup.hpp"
 #include "stop.hpp"
 #include "strings.hpp"
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -34,40 +33,39 @@ void refuse(refusal why, std::string_view file) {
     }
 }
 
-bool has_wildcard(std::string_view name) {
-    std::size_t slash = name.rfind('/');
-    std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    return last.find_first_of("*?") != std::string_view::npos;
-}
-
-// True when both paths reach one existing file.
-bool one_file(const std::string& a, const std::string& b) {
-    struct stat info_a, info_b;
-    if (stat(a.c_str(), &info_a) != 0 || stat(b.c_str(), &info_b) != 0) return false;
-    return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
-}
-
 conversion_file found(std::string_view name, std::string path) {
     return {false, upper_case(name), std::move(path)};
 }
 
 } // namespace
 
-conversion_file find_input_file(std::string_view typed, std::string_view extension) {
-    // The extension is added in the case of the name typed: "room" looks for "room.raw" first.
-    const std::string names[] = {std::string(typed),
-                                 std::string(typed) + in_the_case_of(extension, typed)};
-    for (const std::string& name : names) {
-        if (has_wildcard(name)) continue;
-        for (const std::string& spelling : {name, upper_case(name), lower_case(name)}) {
-            if (names_ordinary_file(spelling)) return found(name, cp437_name_utf8(spelling));
+conversion_file find_input_file(std::string_view given, std::string_view extension) {
+    std::string typed = trim_spaces(given);
+    // A name that ends in "/" names a folder, never a file in it (nor its hidden ".RAW").
+    if (!typed.empty() && typed.back() != '/') {
+        // The extension is added in the case of the name typed: "room" looks for "room.raw" first.
+        const std::string names[] = {typed, typed + in_the_case_of(extension, typed)};
+        // The answer as given, spaces at its ends too, names the file spelled so, if there is
+        // one: "room " is "room .raw" where that is there, whatever "room.raw" may be.
+        if (given != typed && !has_wildcard(given)) {
+            for (const std::string& name :
+                 {std::string(given), std::string(given) + in_the_case_of(extension, typed)}) {
+                if (names_ordinary_file(name)) return found(name, cp437_name_utf8(name));
+            }
         }
-    }
-    for (const std::string& name : names) {
-        if (!file_exists(name)) continue;
-        // A name that matches only through a wildcard is kept as given: opening it fails, as
-        // opening never expands wildcards.
-        return found(name, has_wildcard(name) ? cp437_name_utf8(name) : resolve_name(name).path);
+        for (const std::string& name : names) {
+            if (has_wildcard(name)) continue;
+            for (const std::string& spelling : {name, upper_case(name), lower_case(name)}) {
+                if (names_ordinary_file(spelling)) return found(name, cp437_name_utf8(spelling));
+            }
+        }
+        for (const std::string& name : names) {
+            if (!file_exists(name)) continue;
+            // A name that matches only through a wildcard is kept as given: opening it fails, as
+            // opening never expands wildcards.
+            return found(name, has_wildcard(name) ? cp437_name_utf8(name)
+                                                  : resolve_name(name, entry_kind::file).path);
+        }
     }
     refuse(refusal::no_input_file, typed);
     return {true, upper_case(typed), std::string()};

@@ -15,12 +15,13 @@ struct conversion_file {
     std::string path; // where it lies, or will lie, on disk (UTF-8)
 };
 
-// The input file of a typed name, trimmed and as the user spelled it: the name, or, when it
-// names no ordinary file and the name with extension (".RAW") does, that one. The names are
-// first asked for as typed, in capitals and in small letters, which reads no folder; then
-// whatever their case, as file_exists finds them. Refused, with " No input file." on the screen
-// and the name on standard error, when neither finds a file.
-conversion_file find_input_file(std::string_view typed, std::string_view extension);
+// The input file of a name as the user gave it: the name, or, when it names no ordinary file
+// and the name with extension (".RAW") does, that one. The name is first asked for exactly as
+// given, spaces at its ends included; then trimmed: as typed, in capitals and in small letters,
+// which reads no folder; then whatever its case, as file_exists finds it. Refused, with " No
+// input file." on the screen and the name on standard error, when none finds a file, and for a
+// name ending in "/", which names a folder.
+conversion_file find_input_file(std::string_view given, std::string_view extension);
 // The output file beside the input: named as the input with letters ("MAP") for its extension,
 // and on disk as output_path_beside spells it. Refused, with " Filenames must differ." on the
 // screen and the input named on standard error, when the two names are equal or reach one file.

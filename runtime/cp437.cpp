@@ -115,8 +115,29 @@ std::string cp437_line_utf8(std::string_view bytes) {
 std::string cp437_name_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) append_utf8(out, b < 0x80 ? char32_t(b) : pictures[b]);
+    for (unsigned char b : bytes) {
+        if (b == 0 || (b >= 0x20 && b < 0x7F))
+            out += static_cast<char>(b);
+        else
+            append_utf8(out, pictures[b]);
+    }
     return out;
+}
+
+bool name_spelling(std::string_view utf8, std::string& spelling) {
+    spelling.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        int length = decode_utf8(utf8, i, c);
+        if (length == 0) return false;
+        // A raw control byte spells nothing: the byte's own spelling is its picture.
+        if (c < 0x80 && (c < 0x20 || c == 0x7F)) return false;
+        int b = cp437_byte(c);
+        if (b < 0) return false;
+        spelling += static_cast<char>(b);
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 std::string utf8_to_cp437(std::string_view utf8) {
@@ -135,16 +156,6 @@ std::string utf8_to_cp437(std::string_view utf8) {
         i += length;
     }
     return out;
-}
-
-bool utf8_fits_cp437(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = 0;
-        int length = decode_utf8(utf8, i, c);
-        if (length == 0 || cp437_byte(c) < 0) return false;
-        i += length;
-    }
-    return true;
 }
 
 std::string given_text_utf8(std::string_view given) {
@@ -172,17 +183,19 @@ answer_check check_answer_text(std::string_view given) {
     for (std::size_t i = 0; i < given.size(); ++check.length) {
         char32_t c = 0;
         int length = decode_utf8(given, i, c);
-        if (length == 0) {
-            ++i; // taken as the byte it is
-            continue;
-        }
-        int b = cp437_byte(c);
-        if (b < 0 || b == '\r' || b == '\n') {
-            check.fit = b < 0 ? answer_fit::lacking : answer_fit::line_break;
-            check.misfit = std::string(given.substr(i, static_cast<std::size_t>(length)));
+        int b = length == 0 ? -1 : cp437_byte(c);
+        answer_fit fit = length == 0              ? answer_fit::not_utf8
+                         : b < 0                  ? answer_fit::lacking
+                         : b == '\r' || b == '\n' ? answer_fit::line_break
+                         : c < 0x20 || c == 0x7F  ? answer_fit::control
+                                                  : answer_fit::fits;
+        if (fit != answer_fit::fits) {
+            check.fit = fit;
+            check.misfit =
+                std::string(given.substr(i, length == 0 ? 1 : static_cast<std::size_t>(length)));
             return check;
         }
-        i += length;
+        i += static_cast<std::size_t>(length);
     }
     return check;
 }

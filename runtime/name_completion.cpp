@@ -33,7 +33,7 @@ bool begins_with_ignoring_case(std::string_view name, std::string_view part) {
 }
 
 // The kind of the entry, through a link: 'f' for an ordinary file, 'd' for a folder, 0 else.
-char entry_kind(const std::string& folder, const std::string& entry) {
+char kind_of_entry(const std::string& folder, const std::string& entry) {
     std::string path = folder;
     if (path.back() != '/') path += '/';
     path += entry;
@@ -61,7 +61,7 @@ std::vector<std::string> completion_candidates(std::string_view path) {
     std::string folder = ".";
     if (!folder_part.empty()) {
         // As the dialogue will find it: as typed first, then whatever its case.
-        resolved_name found = resolve_name(folder_part);
+        resolved_name found = resolve_name(folder_part, entry_kind::folder);
         if (!found.found) return {};
         folder = found.path;
     }
@@ -72,10 +72,10 @@ std::vector<std::string> completion_candidates(std::string_view path) {
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == ".." || (name[0] == '.' && !dot_typed)) continue;
-        if (!utf8_fits_cp437(name)) continue;
-        std::string spelling = utf8_to_cp437(name);
+        std::string spelling;
+        if (!name_spelling(name, spelling)) continue;
         if (!can_be_typed(spelling) || !begins_with_ignoring_case(spelling, typed)) continue;
-        char kind = entry_kind(folder, name);
+        char kind = kind_of_entry(folder, name);
         if (kind == 0) continue;
         names.push_back(kind == 'd' ? spelling + '/' : spelling);
     }

@@ -1,6 +1,7 @@
 #include "name_lookup.hpp"
 
 #include "cp437.hpp"
+#include "file_names.hpp"
 #include "strings.hpp"
 
 #include <algorithm>
@@ -27,13 +28,6 @@ std::string folder_for(const std::string& resolved, bool first) {
     return resolved.empty() ? std::string("/") : resolved;
 }
 
-// The code page 437 spelling of an entry's name, or false when it has none.
-bool entry_spelling(std::string_view entry, std::string& spelling) {
-    if (!utf8_fits_cp437(entry)) return false;
-    spelling = utf8_to_cp437(entry);
-    return true;
-}
-
 // A folder's entries as listed once: each name that has a code page 437 spelling, with that
 // spelling upper-cased as its key, in the folder's own order. The folder's identity and change
 // time tell when a listing no longer holds.
@@ -54,19 +48,21 @@ bool same_time(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// The key of an entry's name: its code page 437 spelling upper-cased; false when it has none.
-// Most names are ASCII, which needs no conversion.
+// The key of an entry's name: its code page 437 spelling upper-cased; false when it has none, so
+// that a name with a raw control byte, bytes that are not UTF-8 or a character the code page
+// lacks is never taken for a name that was typed. Most names are printable ASCII, which needs no
+// conversion.
 bool entry_key(std::string_view name, std::string& key) {
-    bool ascii = true;
-    for (unsigned char b : name) ascii &= b < 0x80;
-    if (ascii) {
+    bool printable = true;
+    for (unsigned char b : name) printable &= b >= 0x20 && b < 0x7F;
+    if (printable) {
         key.assign(name);
         for (char& c : key)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
         return true;
     }
     std::string spelling;
-    if (!entry_spelling(name, spelling)) return false;
+    if (!name_spelling(name, spelling)) return false;
     key = upper_case(spelling);
     return true;
 }
@@ -99,14 +95,22 @@ const folder_listing* listing_of(const std::string& folder) {
     return kept;
 }
 
-// The first entry of the listing in byte order whose key is key, preferring one that begins
-// with prefix; "" when there is none.
-std::string first_entry_keyed(const folder_listing& listing, const std::string& key,
+// True when path names an entry of the kind: a folder, or an ordinary file, also through links.
+bool is_kind(const std::string& path, entry_kind kind) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    return kind == entry_kind::folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+}
+
+// The first entry of the listing of folder in byte order whose key is key and which is of the
+// kind, preferring one that begins with prefix; "" when there is none.
+std::string first_entry_keyed(const std::string& folder, const folder_listing& listing,
+                              const std::string& key, entry_kind kind,
                               std::string_view prefix = {}) {
     const std::string* best = nullptr;
     bool best_has_prefix = false;
     for (const auto& [entry_key, name] : listing.entries) {
-        if (entry_key != key) continue;
+        if (entry_key != key || !is_kind(join(folder, name), kind)) continue;
         bool has_prefix =
             !prefix.empty() && std::string_view(name).substr(0, prefix.size()) == prefix;
         if (!best || (has_prefix && !best_has_prefix) ||
@@ -118,23 +122,19 @@ std::string first_entry_keyed(const folder_listing& listing, const std::string& 
     return best ? *best : std::string();
 }
 
-bool entry_there(const std::string& folder, const std::string& entry) {
-    struct stat info;
-    return lstat(join(folder, entry).c_str(), &info) == 0;
-}
-
-// The entry of folder that the component names: the one with the component's very bytes, else
-// the one spelled in capitals, else the first in byte order that is equal after upper_case; ""
-// when there is none. Asking for the exact names first also works in a folder that may be
-// searched but not read, and reads no folder.
-std::string find_entry(const std::string& folder, std::string_view component) {
+// The entry of folder of the kind that the component names: the one with the component's very
+// bytes, else the one spelled in capitals, else the first in byte order that is equal after
+// upper_case; "" when there is none. An entry of another kind (a folder where a file is wanted, a
+// link to nothing) hides none of them. Asking for the exact names first also works in a folder
+// that may be searched but not read, and reads no folder.
+std::string find_entry(const std::string& folder, std::string_view component, entry_kind kind) {
     std::string given = cp437_name_utf8(component);
-    if (entry_there(folder, given)) return given;
+    if (is_kind(join(folder, given), kind)) return given;
     std::string key = upper_case(component);
     std::string capitals = cp437_name_utf8(key);
-    if (entry_there(folder, capitals)) return capitals;
+    if (is_kind(join(folder, capitals), kind)) return capitals;
     const folder_listing* listing = listing_of(folder);
-    return listing ? first_entry_keyed(*listing, key) : std::string();
+    return listing ? first_entry_keyed(folder, *listing, key, kind) : std::string();
 }
 
 // True when name matches pattern, in which * stands for any run of characters and ? for one.
@@ -210,8 +210,7 @@ bool can_be_path(std::string_view name) {
 }
 
 bool is_ordinary_file(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return is_kind(path, entry_kind::file);
 }
 
 bool pattern_finds_file(const std::string& folder, std::string_view pattern) {
@@ -224,14 +223,13 @@ bool pattern_finds_file(const std::string& folder, std::string_view pattern) {
     return false;
 }
 
-resolved_name resolve_name(std::string_view name) {
+resolved_name resolve_name(std::string_view name, entry_kind kind) {
     if (!can_be_path(name)) return {std::string(), false};
     // The name as given, in capitals, in small letters: the spellings a file mostly has, which
     // the system finds without a folder being read.
     for (const std::string& spelling : {std::string(name), upper_case(name), lower_case(name)}) {
         std::string path = cp437_name_utf8(spelling);
-        struct stat info;
-        if (lstat(path.c_str(), &info) == 0) return {path, true};
+        if (is_kind(path, kind)) return {path, true};
     }
     resolved_name result{std::string(), true};
     std::size_t start = 0;
@@ -240,7 +238,8 @@ resolved_name resolve_name(std::string_view name) {
         std::string_view part = name.substr(start, end == none ? none : end - start);
         std::string entry;
         if (result.found && !part.empty() && part != "." && part != "..") {
-            entry = find_entry(folder_for(result.path, first), part);
+            entry = find_entry(folder_for(result.path, first), part,
+                               end == none ? kind : entry_kind::folder);
             if (entry.empty()) result.found = false;
         }
         if (entry.empty()) entry = cp437_name_utf8(part);
@@ -249,6 +248,8 @@ resolved_name resolve_name(std::string_view name) {
         if (end == none) break;
         start = end + 1;
     }
+    // A name that ends in "/", ".", or ".." was taken as it stands: it must still be of the kind.
+    if (result.found) result.found = is_kind(result.path, kind);
     return result;
 }
 
@@ -275,13 +276,40 @@ std::string output_path_beside(const std::string& input_path, std::string_view l
     if (dot == none) first += '.';
     std::string_view case_text = dot == none ? file : file.substr(dot + 1);
     std::string wanted = first + cp437_name_utf8(in_the_case_of(letters, utf8_to_cp437(case_text)));
-    if (entry_there(folder.empty() ? "." : folder, wanted)) return folder + wanted;
+    std::string where = folder.empty() ? "." : folder;
+    if (is_kind(join(where, wanted), entry_kind::file)) return folder + wanted;
 
     // A file of the name in another case is the one rewritten, so that no second file that
     // differs from it only in case is made: the one whose first part is spelled as the input's,
-    // else the first in byte order.
-    const folder_listing* listing = listing_of(folder.empty() ? "." : folder);
+    // else the first in byte order. Without one, the name as wanted, whatever stands there.
+    const folder_listing* listing = listing_of(where);
     if (!listing) return folder + wanted;
-    std::string taken = first_entry_keyed(*listing, upper_case(utf8_to_cp437(wanted)), first);
+    std::string taken = first_entry_keyed(where, *listing, upper_case(utf8_to_cp437(wanted)),
+                                          entry_kind::file, first);
     return folder + (taken.empty() ? wanted : taken);
+}
+
+bool file_exists(std::string_view name) {
+    if (!can_be_path(name)) return false;
+    std::size_t slash = name.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    if (last.find_first_of("*?") == std::string_view::npos)
+        return resolve_name(name, entry_kind::file).found;
+    std::string folder = ".";
+    if (slash == 0) {
+        folder = "/";
+    } else if (slash != std::string_view::npos) {
+        resolved_name found = resolve_name(name.substr(0, slash), entry_kind::folder);
+        if (!found.found) return false;
+        folder = found.path;
+    }
+    return pattern_finds_file(folder, last);
+}
+
+std::string output_file_name(std::string_view input_name, std::string_view letters) {
+    std::size_t dot = extension_dot(input_name);
+    std::string name(dot == std::string_view::npos ? input_name : input_name.substr(0, dot + 1));
+    if (dot == std::string_view::npos) name += '.';
+    name += letters;
+    return name;
 }

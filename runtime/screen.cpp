@@ -2,6 +2,7 @@
 
 #include "cp437.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <string>
@@ -41,6 +42,14 @@ void screen_text(std::string_view bytes) {
     buffered += cp437_screen_utf8(bytes);
     if (bytes.find('\n') != std::string_view::npos || buffered.size() >= buffer_limit)
         screen_flush();
+}
+
+void screen_name(std::string_view bytes) {
+    column += static_cast<long>(bytes.size());
+    row_text.append(bytes.substr(0, row_text_limit - std::min(row_text.size(), row_text_limit)));
+    if (screen_lost) return;
+    buffered += cp437_line_utf8(bytes);
+    if (buffered.size() >= buffer_limit) screen_flush();
 }
 
 void screen_control(std::string_view bytes) {

@@ -26,6 +26,10 @@ std::string program_name;
 std::string given_cause;
 bool cause_given = false;
 
+// The messages of the stops under way, written once the channels are closed: a stop that closing
+// raises adds its own after the first.
+std::string stop_messages;
+
 // Writes all of text to standard error, as far as it can be written.
 void write_errors(std::string_view text) {
     while (!text.empty()) {
@@ -127,6 +131,7 @@ void runtime_error(int number) {
     // Nothing is open by then, so the stops cannot go on without end; the guard makes sure.
     if (stopping > 1) {
         terminal_restore();
+        write_errors(stop_messages);
         std::_Exit(number & 0xFF);
     }
     ++stopping;
@@ -142,13 +147,15 @@ void runtime_error(int number) {
     // The message as it always was, then a line break, since a shell starts its prompt where the
     // cursor stands, and a line that says in words what failed. The cause is taken before the
     // channels close: it may name a channel's file.
-    std::string text = message;
-    text += '\n';
-    if (!program_name.empty()) text += program_name + ": ";
-    text += stop_cause(number);
-    text += '\n';
-    write_errors(text);
+    stop_messages += message;
+    stop_messages += '\n';
+    if (!program_name.empty()) stop_messages += program_name + ": ";
+    stop_messages += stop_cause(number);
+    stop_messages += '\n';
+    // The files first, with what waits for them: a standard error that blocks (a full pipe that
+    // nobody reads) must not hold converted bytes back from the output.
     close_all();
     terminal_restore();
+    write_errors(stop_messages);
     std::_Exit(number & 0xFF);
 }

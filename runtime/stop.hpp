@@ -10,11 +10,12 @@
 void start_program(std::string_view program_name);
 // The normal end after the last statement: channels closed, screen flushed, the exit status.
 [[noreturn]] void end_program(int status);
-// Writes "VORTALINE Runtime Error " with a sign and three digits, a line break, and a line that
-// names the program and says in words what failed, such as "tri2brush: cannot create ROOM.MAP:
-// Permission denied", then a line break; closes every channel and ends the program with the
-// number, as an unsigned byte, as exit status. The words are those given with the stop below
-// for this number, or else a short general cause of the number.
+// Closes every channel, writing what waits for its file, then writes "VORTALINE Runtime Error "
+// with a sign and three digits, a line break, and a line that names the program and says in
+// words what failed, such as "tri2brush: cannot create ROOM.MAP: Permission denied", then a line
+// break; and ends the program with the number, as an unsigned byte, as exit status. The words
+// are those given with the stop below for this number, or else a short general cause of the
+// number; they are made before the channels close, since they may name a channel's file.
 [[noreturn]] void runtime_error(int number);
 // The same stop with cause as the words after the program's name: what was being done and why
 // it failed ("writing ROOM.MAP: No space left on device"); names in it are code page 437 text.

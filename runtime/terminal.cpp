@@ -17,6 +17,7 @@ termios saved_modes;
 termios raw_modes;
 volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t cursor_hidden = 0;
+volatile sig_atomic_t paste_marked = 0;
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t resized = 0;
 // A line drawn below the output for a while (the progress line) stands on the screen: the
@@ -67,13 +68,14 @@ void take_terminal_again() {
     if (!raw_mode_on) return;
     tcsetattr(0, TCSANOW, &raw_modes);
     if (cursor_hidden) write_quietly(hide_cursor);
+    if (paste_marked) write_quietly(bracketed_paste_on);
     resumed = 1;
 }
 
 // TSTP from a key or kill, TTIN and TTOU when the terminal stops a job that reaches for it.
 void on_stop_signal(int number) {
     int saved_errno = errno;
-    bool was_raw = raw_mode_on, was_hidden = cursor_hidden;
+    bool was_raw = raw_mode_on, was_hidden = cursor_hidden, was_pasting = paste_marked;
     // The shell writes on the terminal while the program is stopped; the line is drawn anew
     // where the cursor stands when it goes on.
     if (terminal_is_ours()) erase_passing_line();
@@ -89,6 +91,7 @@ void on_stop_signal(int number) {
     take_signal(number, on_stop_signal, SA_RESTART);
     raw_mode_on = was_raw;
     cursor_hidden = was_hidden;
+    paste_marked = was_pasting;
     take_terminal_again();
     errno = saved_errno;
 }
@@ -151,6 +154,10 @@ void terminal_enter_raw() {
 void terminal_restore() {
     // In the background the terminal is the shell's, with the shell's modes: it is left alone.
     bool ours = terminal_is_ours();
+    if (paste_marked) {
+        paste_marked = 0;
+        if (ours) write_quietly(bracketed_paste_off);
+    }
     if (cursor_hidden) {
         cursor_hidden = 0;
         if (ours) {
@@ -183,6 +190,15 @@ bool terminal_is_dumb() {
     // terminal that cannot answer at all is no terminal the editor can draw on.
     winsize size{};
     return ioctl(1, TIOCGWINSZ, &size) != 0;
+}
+
+bool terminal_hung_up() {
+    pollfd in{0, POLLIN, 0};
+    return poll(&in, 1, 0) > 0 && (in.revents & POLLHUP) != 0;
+}
+
+void terminal_paste_marked(bool on) {
+    paste_marked = on ? 1 : 0;
 }
 
 input_wait terminal_wait_for_input(int wait_ms, bool watch_events) {

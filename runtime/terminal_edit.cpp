@@ -11,6 +11,7 @@
 #include "terminal_keys.hpp"
 #include "terminal_sequences.hpp"
 
+#include <csignal>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +30,7 @@ struct edit_state {
     bool insert_mode = true;
     bool complete_names = false;
     bool tab_added_nothing = false; // the last key was a Tab that added nothing
+    bool pasting = false;           // the keys come from a paste, not from the keyboard
     long width = 80;                // the terminal's width in columns, as last measured
     long start_column = 0;          // the column after the prompt, where the drawing begins
     bool fresh_row = false; // the prompt ended at the right edge: the drawing begins below it
@@ -79,12 +81,23 @@ edit_state begin_drawing(edit_state s) {
 }
 
 // Asks whether a long listing is wanted, on a row of its own under the line: y or Space say
-// yes, any other key no.
+// yes, any other key no. A stop or a new width is no key: the question is drawn anew, as the
+// line is (below), and waits on.
 bool listing_wanted(std::size_t count) {
-    screen_control("\r\n" + listing_question(count));
-    screen_flush();
-    int key = read_key();
-    return key == 'y' || key == 'Y' || key == ' ';
+    std::string question = listing_question(count);
+    screen_control("\r\n" + question);
+    for (;;) {
+        screen_flush();
+        int key = read_key();
+        if (key == key_resumed) {
+            screen_control("\r" + std::string(erase_below) + question);
+        } else if (key == key_resized) {
+            long rows = row_after(static_cast<long>(question.size()), terminal_width());
+            screen_control("\r" + cursor_up(rows) + std::string(erase_below) + question);
+        } else {
+            return key == 'y' || key == 'Y' || key == ' ';
+        }
+    }
 }
 
 // Shows the names under the line, then the prompt and the line again below them, as a shell
@@ -179,12 +192,16 @@ edit_state switch_mode(edit_state s) {
 }
 
 // A character: inserted, or put over the one at the editing position. A full line refuses it:
-// insert mode with a beep, overwrite at the end quietly.
+// insert mode with a beep, overwrite at the end quietly; a pasted one always beeps, so that no
+// character of a paste is lost unheard.
 edit_state type_character(edit_state s, int key) {
-    if (key < 0x20 || key > 0xFF) return s;
+    if (key < 0x20 || key > 0xFF) {
+        if (s.pasting) screen_control("\a");
+        return s;
+    }
     if (s.insert_mode || s.position == s.line.size()) {
         if (s.line.size() >= s.limit) {
-            if (s.insert_mode) screen_control("\a");
+            if (s.insert_mode || s.pasting) screen_control("\a");
             return s;
         }
         s.line.insert(s.position, 1, static_cast<char>(key));
@@ -195,12 +212,38 @@ edit_state type_character(edit_state s, int key) {
     return s;
 }
 
-// The state after key: the function of the key. Enter and a terminal gone end the edit
-// before it.
+// Ctrl+\: the program ends as SIGQUIT ends it, the signal that raw mode keeps the key from
+// sending; its handler puts the terminal back first. Where SIGQUIT is ignored, nothing happens.
+edit_state quit_as_asked(edit_state s) {
+    screen_flush();
+    raise(SIGQUIT);
+    return s;
+}
+
+// True when the key ends the edit: Enter, Ctrl+D on an empty line, a terminal gone. Inside a
+// paste none does: a pasted line break or Ctrl+D is text that cannot be inserted.
+bool ends_edit(const edit_state& s, int key) {
+    if (key == key_input_gone) return true;
+    if (s.pasting) return false;
+    return key == key_enter || (key == key_end_of_input && s.line.empty());
+}
+
+// The state after key: the function of the key. The keys that end the edit come before it.
+// Pasted text is taken as typed, but for the keys that a paste cannot mean: a pasted Tab
+// completes nothing, a line break accepts nothing, Ctrl+\ quits nothing; they beep, as a pasted
+// character that cannot be inserted does (type_character).
 edit_state after_key(edit_state s, int key) {
     bool listing_asked = s.tab_added_nothing;
     s.tab_added_nothing = false;
+    if (s.pasting && (key == key_tab || key == key_enter || key == key_quit ||
+                      key == key_end_of_input || key == key_lacking || key == key_ignored)) {
+        screen_control("\a");
+        return s;
+    }
     switch (key) {
+    case key_paste_begin: s.pasting = true; return s;
+    case key_paste_end: s.pasting = false; return s;
+    case key_quit: return quit_as_asked(s);
     case key_tab: return complete_at_end(s, listing_asked);
     case key_resumed: return draw_again_here(s);
     case key_resized: return fit_to_new_width(s);
@@ -225,6 +268,9 @@ edit_state begin_edit(int max_length, bool complete_names) {
     s.insert_mode = inserting;
     s.complete_names = complete_names;
     terminal_enter_raw();
+    // Pastes are marked while the line is edited, and only then: a paste is told from typing.
+    screen_control(bracketed_paste_on);
+    terminal_paste_marked(true);
     s = begin_drawing(s);
     screen_control(hide_cursor);
     terminal_cursor_hidden(true);
@@ -236,6 +282,8 @@ edit_state begin_edit(int max_length, bool complete_names) {
 // The line drawn once more without the highlight, the cursor on the next row and shown again,
 // the terminal as it was.
 std::string end_edit(edit_state s) {
+    screen_control(bracketed_paste_off);
+    terminal_paste_marked(false);
     s = draw(s, false);
     screen_text("\r\n");
     screen_control(show_cursor);
@@ -256,10 +304,9 @@ std::string terminal_edit_line(int max_length, bool complete_names) {
     edit_state s = begin_edit(max_length, complete_names);
     for (;;) {
         int key = read_key();
-        if (key == key_enter) break;
-        // Nobody is there to finish the line: it ends empty, as at the end of a pipe.
-        if (key == key_input_gone) {
-            s = clear_line(s);
+        if (ends_edit(s, key)) {
+            // Nobody is there to finish the line: it ends empty, as at the end of a pipe.
+            if (key == key_input_gone) s = clear_line(s);
             break;
         }
         s = after_key(s, key);

@@ -1,9 +1,11 @@
 #include "terminal_keys.hpp"
 
 #include "cp437.hpp"
+#include "stop.hpp"
 #include "terminal.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -58,6 +60,8 @@ int read_byte(int wait_ms) {
         ssize_t got = read(0, &b, 1);
         if (got == 1) return b;
         if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (got < 0 && !terminal_hung_up())
+            runtime_error(-13, std::string("reading the terminal: ") + std::strerror(errno));
         return input_gone;
     }
 }
@@ -86,7 +90,7 @@ int typed_character(int lead) {
         utf8 += static_cast<char>(b);
     }
     typed_bytes += utf8_to_cp437(utf8);
-    if (typed_bytes.empty()) return key_ignored;
+    if (typed_bytes.empty()) return key_lacking;
     int first = static_cast<unsigned char>(typed_bytes[0]);
     typed_bytes.erase(0, 1);
     return first;
@@ -112,6 +116,8 @@ int key_of_tilde(int number) {
     case 8: return key_end;
     case 2: return key_insert;
     case 3: return key_delete;
+    case 200: return key_paste_begin;
+    case 201: return key_paste_end;
     default: return key_ignored;
     }
 }
@@ -246,17 +252,24 @@ int read_key() {
     if (b == 0x7F || b == 0x08) return key_backspace;
     if (b == 0x1B) return read_escape();
     if (b == '\t') return key_tab;
+    if (b == 0x04) return key_end_of_input;
+    if (b == 0x1C) return key_quit;
     if (b < 0x20) return key_ignored;
     if (b < 0x80) return b;
     return typed_character(b);
 }
 
-std::vector<int> keys_in_text(std::string_view text) {
+std::vector<text_key> keys_in_text(std::string_view text) {
     reading_text = true;
     text_left = text;
-    std::vector<int> keys;
-    while (!text_left.empty() || !unread_bytes.empty() || !typed_bytes.empty())
-        keys.push_back(read_key());
+    std::vector<text_key> keys;
+    // How far the keys have read: bytes read too far are still to be read.
+    auto read_up_to = [&] { return text.size() - text_left.size() - unread_bytes.size(); };
+    while (!text_left.empty() || !unread_bytes.empty() || !typed_bytes.empty()) {
+        std::size_t from = read_up_to();
+        int key = read_key();
+        keys.push_back({key, text.substr(from, read_up_to() - from)});
+    }
     reading_text = false;
     return keys;
 }

@@ -1,10 +1,14 @@
 #include "terminal_lines.hpp"
 
 #include "files_io.hpp"
+#include "given_answers.hpp"
 #include "screen.hpp"
+#include "stop.hpp"
 #include "terminal.hpp"
 #include "terminal_keys.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -25,17 +29,24 @@ std::string terminal_read_line(int max_length) {
     // The prompt must stand on the screen before the terminal echoes the first key.
     screen_flush();
     std::string raw;
-    bool ended = false;
+    bool ended = false, cut = false;
     for (;;) {
         // One byte at a time, so that a line typed ahead stays for the next question.
         char byte;
-        // A terminal that fails to be read (hung up) ends the line as its end does.
-        if (read_input_byte(byte) <= 0) break;
+        int got = read_input_byte(byte);
+        // A terminal that fails to be read gives no answer; one that hung up ends the line as its
+        // end does.
+        if (got < 0 && !terminal_hung_up())
+            runtime_error(-13, std::string("reading the terminal: ") + std::strerror(errno));
+        if (got <= 0) break;
         if (byte == '\n') {
             ended = true;
             break;
         }
-        if (raw.size() < raw_line_limit) raw += byte;
+        if (raw.size() < raw_line_limit)
+            raw += byte;
+        else
+            cut = true;
     }
     if (!ended) {
         // Nobody is there to finish the line; the cursor stands where the echo left it.
@@ -44,8 +55,11 @@ std::string terminal_read_line(int max_length) {
     }
     // The terminal's echo of the line feed has moved the cursor to the start of the next row.
     screen_row_begun();
-    std::string line;
-    for (int key : keys_in_text(raw))
-        if (key >= 0x20 && key <= 0xFF && line.size() < limit) line += static_cast<char>(key);
-    return line;
+    // The keys that edit or move (Backspace, arrows, Tab, other control keys) are left out as
+    // the line editor ignores them; the characters typed follow the rules of every line given
+    // from outside the keyboard, so nothing typed is dropped or cut to make another name.
+    std::string typed;
+    for (const text_key& key : keys_in_text(raw))
+        if (key.key <= 0xFF || key.key == key_lacking) typed += key.bytes;
+    return given_answer_line(typed, cut, limit);
 }

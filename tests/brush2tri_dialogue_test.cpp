@@ -53,6 +53,9 @@ struct dialogue_row {
 std::string one_file(const std::string& input) {
     return "brush2tri: " + input + ": the input and the output are one file\n";
 }
+std::string usage(const std::string& words) {
+    return "brush2tri: " + words + "\nTry 'brush2tri --help'.\n";
+}
 std::string no_such(const std::string& typed) {
     return "brush2tri: " + typed + ": no such file\n";
 }
@@ -214,15 +217,36 @@ const dialogue_row dialogue_rows[] = {
      accepted("LEVEL.RAW"),
      {{"LEVEL.RAW", raw_a}},
      0},
-    {"the answer ends at a comma",
+    // The answer ends at a comma; from a pipe nothing given is dropped, and no question is left
+    // for what follows it (at a terminal it is never used: brush2tri_terminal_test).
+    {"an answer after the comma that no question takes",
      {{"LEVEL.MAP", map_a}},
      {},
      "LEVEL,SOMETHING ELSE",
-     accepted("LEVEL.RAW"),
-     {{"LEVEL.RAW", raw_a}},
-     0},
-    {"an empty answer ends silently", {{"LEVEL.MAP", map_a}}, {}, "", "", {}, 0},
-    {"an answer of spaces ends silently", {{"LEVEL.MAP", map_a}}, {}, "    ", "", {}, 0},
+     "",
+     {},
+     2,
+     "",
+     usage("no question is left for the answer 'SOMETHING ELSE'")},
+    // Without a terminal nobody chose to quit: an unset variable in a script gives this line.
+    {"an empty answer from a pipe",
+     {{"LEVEL.MAP", map_a}},
+     {},
+     "",
+     "",
+     {},
+     2,
+     "",
+     usage("no file name given")},
+    {"an answer of spaces from a pipe",
+     {{"LEVEL.MAP", map_a}},
+     {},
+     "    ",
+     "",
+     {},
+     2,
+     "",
+     usage("no file name given")},
     {"no input file", {{"LEVEL.MAP", map_a}}, {}, "NOPE", no_input, {}, 1, "", no_such("NOPE")},
     {"a folder is no input file",
      {{"LEVEL.MAP/x", map_a}},
@@ -258,7 +282,9 @@ TEST(brush2tri_dialogue, table_of_answers_and_files) {
         for (const auto& [name, bytes] : row.made) expected[name] = bytes;
 
         run_result got = run_program(brush2tri_program, {dir.file(row.start), row.typed + "\n"});
-        EXPECT_EQ(got.screen, " Input MAP file: " + row.typed + "\r\n" + row.screen) << row.what;
+        // A usage error ends the prompt's line; the line it refuses is not shown.
+        std::string echo = row.exit_status == 2 ? "" : row.typed;
+        EXPECT_EQ(got.screen, " Input MAP file: " + echo + "\r\n" + row.screen) << row.what;
         EXPECT_EQ(got.exit_status, row.exit_status) << row.what;
         EXPECT_EQ(got.errors, row.errors) << row.what;
         // The whole folder: every file as it was but the one written, and no other made.
@@ -279,13 +305,15 @@ TEST(brush2tri_dialogue, a_wildcard_name_stops_with_error_minus_24) {
     EXPECT_EQ(folder_listing(dir.path).size(), 1u);
 }
 
-// A typed answer that was never typed: standard input at its end gives the empty answer.
-TEST(brush2tri_dialogue, no_answer_at_all_ends_silently) {
+// A typed answer that was never typed: standard input at its end gives the empty answer, which
+// without a terminal is no choice to quit but a script that gave nothing.
+TEST(brush2tri_dialogue, no_answer_at_all_is_a_usage_error) {
     temp_dir dir;
     write_file(dir.file("LEVEL.MAP"), map_a);
     run_result got = run_program(brush2tri_program, {dir.path, ""});
     EXPECT_EQ(got.screen, " Input MAP file: \r\n");
-    EXPECT_EQ(got.exit_status, 0);
+    EXPECT_EQ(got.exit_status, 2);
+    EXPECT_EQ(got.errors, usage("no file name given"));
     EXPECT_FALSE(path_exists(dir.file("LEVEL.RAW")));
 }
 

@@ -151,15 +151,16 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
          "\xC3\x87\xE2\x96\xA0\xC3\xA9\n",
          {"\x80\xFE\x82"},
          "\xC3\x87\xE2\x96\xA0\xC3\xA9\r\n"},
-        {"bytes that are not UTF-8", "\xFF\xE9x\n", {"\xFF\xE9x"}, "\xC2\xA0\xCE\x98x\r\n"},
         {"the length counts code page bytes",
          e_acute255 + "\n",
          {std::string(255, '\x82')},
          e_acute255 + "\r\n"},
-        {"control bytes are shown as pictures",
-         "a\x1B\t\x01\n",
-         {"a\x1B\t\x01"},
-         "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\r\n"},
+        // The pictures are the control bytes of code page 437, and are shown as pictures again:
+        // the bell's picture rings no bell.
+        {"pictures of control bytes are shown as pictures",
+         "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\xE2\x80\xA2\n",
+         {"a\x1B\t\x01\x07"},
+         "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\xE2\x80\xA2\r\n"},
         {"a last line without LF", "room", {"room"}, "room\r\n"},
         {"the end of input", "room\n", {"room", "", ""}, "room\r\n\r\n\r\n"},
         {"nothing at all", "", {""}, "\r\n"},
@@ -207,6 +208,14 @@ TEST(AnswersFromAPipe, LinesThatCannotBeTakenWholeAreUsageErrors) {
          "the answer '" + euro3 + "' holds a character that code page 437 lacks: '\u20AC'"},
         {"a note, the picture of CR", "a\u266A\n",
          "the answer 'a\u266A' holds a character that would become a line break: '\u266A'"},
+        // Taken as the bytes they are, they would be taken for other characters: the Latin-1
+        // e acute for the Greek theta of code page 437.
+        {"bytes that are not UTF-8", "\xFF\xE9x\n",
+         "the answer '\u00A0\u0398x' holds a byte that is not UTF-8: 0xFF"},
+        // A control byte and its picture would be one answer; on disk only the picture names it.
+        {"control bytes", "a\x1B\t\x01\n",
+         "the answer 'a\u2190\u25CB\u263A' holds a control character: 0x1B"},
+        {"a tab", "a\tb\n", "the answer 'a\u25CBb' holds a control character: 0x09"},
         {"a line without end", std::string(70000, 'y'),
          "the answer '" + std::string(64, 'y') +
              "...' has more than 65536 characters; an answer has at most 255"},
@@ -348,7 +357,7 @@ TEST(RuntimeError, MessageAndExitStatus) {
 TEST(RuntimeError, TheCauseIsOneLineOfUtf8) {
     temp_dir folder;
     // The folder "dä♪" on disk; the driver names it in code page 437: d, 0x84, CR.
-    ASSERT_EQ(mkdir(folder.file("d\xC3\xA4\r").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.file("d\xC3\xA4\xE2\x99\xAA").c_str(), 0755), 0);
     run_result run = run_driver_in(folder, {"open", "2", "d\\x84\\r"}, "");
     EXPECT_EQ(run.exit_status, 232);
     EXPECT_EQ(

@@ -25,7 +25,7 @@ struct typing {
 
 TEST(DumbTerminalTmux, AnswersAreTypedInTheTerminalsOwnLineEditingAndNoEscapeIsWritten) {
     const char* terminals[] = {"env -u TERM", "env TERM=", "env TERM=dumb", "env TERM=unknown"};
-    const std::string e_acute = "\xC3\xA9", euro = "\xE2\x82\xAC";
+    const std::string e_acute = "\xC3\xA9", smile = "\xE2\x98\xBA";
     // One question after the other: what is typed, and the line the program gets.
     struct answer_case {
         const char* operation;
@@ -34,12 +34,13 @@ TEST(DumbTerminalTmux, AnswersAreTypedInTheTerminalsOwnLineEditingAndNoEscapeIsW
     };
     const answer_case answers[] = {
         {"edit", {{"room", {"Enter"}}}, "room"},
-        // UTF-8 becomes code page 437; a character it lacks is left out.
-        {"edit", {{"r" + e_acute + euro + "m", {"Enter"}}}, "r\x82m"},
+        // UTF-8 becomes code page 437, the pictures of control bytes too. (A character it lacks,
+        // bytes that are not UTF-8 or more than 255 are refused: names_as_given_test.)
+        {"edit", {{"r" + e_acute + smile + "m", {"Enter"}}}, "r\x82\x01m"},
         // The terminal's own editing: Backspace erases; the keys it does not know come in the
         // line and are left out as the editor ignores them.
         {"edit", {{"abx", {"BSpace", "Left"}}, {"c", {"Enter"}}}, "abc"},
-        {"edit", {{std::string(300, 'a'), {"Enter"}}}, std::string(255, 'a')},
+        {"edit", {{std::string(255, 'a'), {"Enter"}}}, std::string(255, 'a')},
         // No completion: the terminal hands the line over only at Enter.
         {"fileanswer", {{"ro", {"Tab", "Enter"}}}, "ro"},
         // The end of the input, Ctrl+D on an empty line.
@@ -81,9 +82,9 @@ TEST(DumbTerminalTmux, AnswersAreTypedInTheTerminalsOwnLineEditingAndNoEscapeIsW
         EXPECT_EQ(read_file(folder.file("report")), expected_report);
         // The terminal's echo alone shows each answer, once, and the next question follows on
         // the row below.
-        std::vector<std::string> expected{"", " Input RAW file: room", "> r" + e_acute + euro + "m",
-                                          "> ab^[[Dc"};
-        std::string long_row = "> " + std::string(300, 'a');
+        std::vector<std::string> expected{"", " Input RAW file: room",
+                                          "> r" + e_acute + smile + "m", "> ab^[[Dc"};
+        std::string long_row = "> " + std::string(255, 'a');
         for (std::size_t at = 0; at < long_row.size(); at += 60)
             expected.push_back(long_row.substr(at, 60));
         expected.insert(expected.end(), {"> ro", ">", "[done]", "status=0"});

@@ -1,18 +1,22 @@
 // The line editor driven through a pseudo-terminal: the bytes a terminal sends for each key,
 // and the line each sequence of keys gives.
 #include "ending_signals.hpp"
+#include "program_run.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,7 +39,8 @@ struct pty_program {
 };
 
 void start(pty_program& run, const temp_dir& folder, const std::vector<std::string>& ops,
-           int width = 80, bool ignore_hangup = false) {
+           int width = 80, bool ignore_hangup = false,
+           const std::vector<std::string>& settings = {}) {
     run.report_path = folder.file("report");
     std::vector<std::string> words{console_driver};
     words.insert(words.end(), ops.begin(), ops.end());
@@ -62,6 +67,7 @@ void start(pty_program& run, const temp_dir& folder, const std::vector<std::stri
         // A terminal that takes escape sequences, whatever the tests run under: without TERM
         // the editor would take it for a dumb one.
         setenv("TERM", "xterm", 1);
+        for (const std::string& setting : settings) putenv(strdup(setting.c_str()));
         // File names typed are looked for in the test's folder.
         if (chdir(folder.path.c_str()) != 0) _exit(126);
         execv(console_driver, argv.data());
@@ -232,10 +238,12 @@ TEST(EditLine, KeySequences) {
         {"Esc twice", join({abc, {{esc + esc, 2}}, text_keys("x")}), "x"},
         {"Esc and Enter", join({abc, key(esc)}), ""},
         {"Ctrl+C", join({text_keys("a"), key("\x03"), text_keys("b")}), "ab"},
+        // Ctrl+\ ends the program and Ctrl+D an empty line (EditLine.CtrlBackslashAndCtrlD).
         {"other control keys",
          join({text_keys("a"), key("\t"), key("\x01"), key("\x13"), key("\x11"), key("\x1a"),
-               key("\x1c"), key(std::string(1, '\0')), text_keys("b")}),
+               key(std::string(1, '\0')), text_keys("b")}),
          "ab"},
+        {"Ctrl+D inside a line", join({text_keys("a"), key("\x04"), text_keys("b")}), "ab"},
         {"F1, SS3", join({text_keys("a"), key("\x1bOP"), text_keys("b")}), "ab"},
         {"F5", join({text_keys("a"), key("\x1b[15~"), text_keys("b")}), "ab"},
         {"Shift+F5", join({text_keys("a"), key("\x1b[15;2~"), text_keys("b")}), "ab"},
@@ -514,6 +522,145 @@ TEST(EditLine, ContinuedAfterAStopItTakesTheTerminalAgain) {
     EXPECT_EQ(read_file(run.report_path), "line " + hex_text("abc") + "\n");
     expect_modes_restored(run);
     finish(run);
+}
+
+// Ctrl+\ ends the program as SIGQUIT does, which raw mode keeps the key from sending: the
+// terminal is put back first. Ctrl+D on an empty line is an empty answer (inside a line it is
+// ignored: EditLine.KeySequences).
+TEST(EditLine, CtrlBackslashQuitsAndCtrlDOnAnEmptyLineAnswers) {
+    {
+        temp_dir folder;
+        pty_program run;
+        start_editing(run, folder, {"print", "> ", "edit", "255", "line", "[never]"});
+        type_keys(run, text_keys("ab"));
+        ASSERT_EQ(write(run.master, "\x1c", 1), 1);
+        wait_for_end(run);
+        ASSERT_TRUE(WIFSIGNALED(run.status));
+        EXPECT_EQ(WTERMSIG(run.status), SIGQUIT);
+        expect_modes_restored(run);
+        EXPECT_TRUE(run.output.ends_with("\x1b[27m\x1b[?25h")) << visible_bytes(run.output);
+        EXPECT_EQ(read_file(run.report_path), "");
+        finish(run);
+    }
+    {
+        temp_dir folder;
+        pty_program run;
+        start_editing(run, folder, {"print", "> ", "edit", "255", "print", "> ", "edit", "255"});
+        // Typed and erased: the line is empty again when Ctrl+D comes. The next one waits for
+        // the next line to be drawn: in the terminal's own mode between two lines it would be
+        // the terminal's end of input instead.
+        type_keys(run, {{"a"}, {"\x7f"}, {"\x04", 0}});
+        ASSERT_TRUE(wait_for_drawings(run, 5));
+        ASSERT_EQ(write(run.master, "\x04", 1), 1);
+        wait_for_end(run);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(read_file(run.report_path), "line \nline \n");
+        expect_modes_restored(run);
+        finish(run);
+    }
+}
+
+// Bracketed paste: on while a line is edited, off before anything else is written. What is
+// pasted is taken as typed, but a line break in it accepts nothing, nor does a Tab complete;
+// they and a character that cannot be inserted beep. Enter typed afterwards accepts.
+TEST(EditLine, APasteIsTypedButAcceptsNothing) {
+    temp_dir folder;
+    write_file(folder.file("level2.raw"), "x\n");
+    pty_program run;
+    start_editing(run, folder, {"print", "> ", "fileanswer", "line", "[after]"});
+    EXPECT_NE(run.output.find("\x1b[?2004h"), std::string::npos) << visible_bytes(run.output);
+    std::size_t mark = run.output.size();
+    // Each key of the paste draws the line once, its markers too.
+    type_keys(run, {{"\x1b[200~lev\tel\xe2\x80\x93"
+                     "2\r\nx\x1b[201~",
+                     12}});
+    std::string pasted = run.output.substr(mark);
+    EXPECT_EQ(std::count(pasted.begin(), pasted.end(), '\a'), 4) << visible_bytes(pasted);
+    type_keys(run, {{"\x7f"}});
+    ASSERT_EQ(write(run.master, "\r", 1), 1);
+    wait_for_end(run);
+    EXPECT_EQ(read_file(run.report_path), "answer " + hex_text("level2") + "\n");
+    // Off again before the line that follows the answer.
+    std::size_t off = run.output.rfind("\x1b[?2004l");
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_GT(run.output.find("[after]"), off);
+    EXPECT_GT(off, run.output.rfind("\x1b[?2004h"));
+    finish(run);
+}
+
+// The question before a long listing waits for its key through a new width and through a stop
+// and continue: each draws it anew, and the y typed afterwards answers it.
+TEST(EditLine, TheQuestionBeforeALongListingWaitsThroughAResizeAndAStop) {
+    temp_dir folder;
+    for (int k = 1; k <= 150; ++k)
+        write_file(folder.file("room" + std::to_string(k) + ".raw"), "x\n");
+    pty_program run;
+    start_editing(run, folder, {"print", "> ", "fileanswer"});
+    type_keys(run, {{"r"}, {"o"}, {"o"}, {"m"}, {"\t"}});
+    const std::string question = "Display all 150 possibilities? (y or n)";
+    auto count = [&] {
+        int seen = 0;
+        for (std::size_t at = run.output.find(question); at != std::string::npos;
+             at = run.output.find(question, at + 1))
+            ++seen;
+        return seen;
+    };
+    auto wait_for_count = [&](int wanted) {
+        double deadline = now_seconds() + 60;
+        while (count() < wanted && now_seconds() < deadline) read_output(run, 0.1);
+        return count() >= wanted;
+    };
+    ASSERT_EQ(write(run.master, "\t", 1), 1);
+    ASSERT_TRUE(wait_for_count(1)) << visible_bytes(run.output);
+    winsize narrower{};
+    narrower.ws_col = 30;
+    narrower.ws_row = 24;
+    ASSERT_EQ(ioctl(run.master, TIOCSWINSZ, &narrower), 0);
+    ASSERT_TRUE(wait_for_count(2)) << visible_bytes(run.output);
+    // Drawn where the wrapped question begins: one row up at 30 columns.
+    EXPECT_NE(run.output.find("\r\x1b[1A\x1b[J" + question), std::string::npos);
+    ASSERT_EQ(kill(run.child, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.child, &status, WUNTRACED), run.child);
+    ASSERT_EQ(kill(run.child, SIGCONT), 0);
+    ASSERT_TRUE(wait_for_count(3)) << visible_bytes(run.output);
+    // The y answers the question: the names are listed, the line comes again and goes on.
+    ASSERT_EQ(write(run.master, "y", 1), 1);
+    double deadline = now_seconds() + 60;
+    while (run.output.find("room99.raw") == std::string::npos && now_seconds() < deadline)
+        read_output(run, 0.1);
+    ASSERT_NE(run.output.find("room99.raw"), std::string::npos) << visible_bytes(run.output);
+    ASSERT_EQ(write(run.master, "7.raw\r", 6), 6);
+    wait_for_end(run);
+    EXPECT_EQ(read_file(run.report_path), "answer " + hex_text("room7.raw") + "\n");
+    finish(run);
+}
+
+// A terminal that fails to be read (EIO, as a job in the background of a shell that is gone
+// meets) gives no answer: the program stops with error -13, the terminal put back first. Both
+// in the line editor and at a dumb terminal.
+TEST(EditLine, AFailingTerminalReadStopsTheProgram) {
+    for (const char* terminal : {"TERM=xterm", "TERM=dumb"}) {
+        SCOPED_TRACE(terminal);
+        temp_dir folder;
+        pty_program run;
+        std::vector<std::string> settings = fault_environment(
+            {terminal, "FAULT_TERMINAL_READ_ERRNO=EIO", "FAULT_TERMINAL_READ_AFTER=2"});
+        start(run, folder, {"print", "> ", "edit", "255", "line", "[never]"}, 80, false, settings);
+        double deadline = now_seconds() + 60;
+        while (run.output.find("> ") == std::string::npos && now_seconds() < deadline)
+            read_output(run, 0.1);
+        // Two bytes are read, the third read fails.
+        ASSERT_EQ(write(run.master, "abc\r", 4), 4);
+        wait_for_end(run);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(WEXITSTATUS(run.status), 243);
+        EXPECT_EQ(read_file(run.report_path),
+                  error_stop(-13, "console_driver: reading the terminal: Input/output error"));
+        EXPECT_EQ(run.output.find("[never]"), std::string::npos);
+        expect_modes_restored(run);
+        finish(run);
+    }
 }
 
 TEST(EditLine, AHungUpTerminalGivesAnEmptyLine) {

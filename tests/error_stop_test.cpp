@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -391,6 +394,88 @@ TEST(error_stop, brush2tri_names_the_file_and_the_cause) {
                      stop(62, "level.map: read past its end"),
                      62},
                 });
+}
+
+// Fills the pipe until it takes no more, as a standard error nobody reads is; the bytes put.
+std::string fill_pipe(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    std::string filler, block(4096, 'f');
+    for (;;) {
+        ssize_t put = write(fd, block.data(), block.size());
+        if (put <= 0) break;
+        filler.append(block, 0, static_cast<std::size_t>(put));
+    }
+    // Byte by byte into what is left of the last page.
+    while (write(fd, "f", 1) == 1) filler += 'f';
+    fcntl(fd, F_SETFL, flags);
+    return filler;
+}
+
+// An error stop whose standard error blocks: a full pipe that nobody reads. The output is
+// closed first, with everything that waited for it (the last block, the bytes held for a group
+// whose first triangle had not come), so the MAP file is complete while the program still waits
+// to write its message; the message follows once the pipe is read.
+TEST(error_stop, a_blocked_standard_error_holds_no_converted_byte_back) {
+    std::string input = "Floor\r\n";
+    for (int k = 0; k < 3000; ++k) input += "0 0 0 64 0 0 64 64 " + std::to_string(k) + "\r\n";
+    // A group whose name line and comments are held until its first triangle, which stops.
+    input += "Last\r\n";
+    for (int k = 0; k < 200; ++k)
+        input += "a comment of group Last, line " + std::to_string(k) + "\r\n";
+    input += "1 2 1E400 4 5 6 7 8 9\r\n";
+    std::size_t bad_line = 1 + 3000 + 1 + 200 + 1;
+    std::string expected_errors =
+        error_stop(2, "tri2brush: room.raw, line " + std::to_string(bad_line) +
+                          ": a number too large for a real");
+
+    // The MAP file a stop with a standard error that is read writes.
+    temp_dir reference;
+    write_file(reference.file("room.raw"), input);
+    run_result read_run = run_program(tri2brush_program, {reference.path, "room\nn\nn\n"});
+    ASSERT_EQ(read_run.exit_status, 2) << read_run.errors;
+    ASSERT_EQ(read_run.errors, expected_errors);
+    std::string complete = read_file(reference.file("room.map"));
+    ASSERT_GT(complete.size(), 2u * 2048);
+
+    temp_dir dir;
+    write_file(dir.file("room.raw"), input);
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    std::string filler = fill_pipe(errors[1]);
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(errors[1], 2);
+        close_other_descriptors();
+        if (chdir(dir.path.c_str()) != 0) _exit(126);
+        execl(tri2brush_program, tri2brush_program, "room", "n", "n", nullptr);
+        _exit(127);
+    }
+    close(errors[1]);
+    // The file is complete while the program waits at its message.
+    double deadline = now_seconds() + 60;
+    while (!path_exists(dir.file("room.map")) || read_file(dir.file("room.map")) != complete) {
+        if (now_seconds() > deadline) break;
+        timespec pause{0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    EXPECT_EQ(read_file(dir.file("room.map")).size(), complete.size());
+    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the program did not wait at its message";
+    // Read, the pipe takes the message, and the program ends with the stop's number.
+    std::string written;
+    char buffer[65536];
+    for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;)
+        written.append(buffer, static_cast<std::size_t>(got));
+    close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(written, filler + expected_errors);
+    EXPECT_EQ(read_file(dir.file("room.map")), complete);
 }
 
 } // namespace

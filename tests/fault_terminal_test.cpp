@@ -80,23 +80,28 @@ struct prompt_case {
     const char* prompt;
 };
 
-// The prompt is reached, "ab" typed, and the signal sent from outside: the program ends of the
-// signal, the terminal is back as the shell left it, and no file is made.
-void signal_at_prompt(const prompt_case& p, int number) {
-    SCOPED_TRACE(std::string(p.prompt) + strsignal(number));
+// The prompt is reached, "ab" typed, and the signal sent from outside, or Ctrl+Backslash typed
+// for SIGQUIT: the program ends of the signal, the terminal is back as the shell left it, and no
+// file is made.
+void signal_at_prompt(const prompt_case& p, int number, bool typed = false) {
+    SCOPED_TRACE(std::string(p.prompt) + strsignal(number) + (typed ? ", typed" : ""));
     temp_dir folder;
     if (!p.input_name.empty()) write_file(folder.file(p.input_name), "floor\n1 2 3\n");
     tmux_session session(command(p.program), 60, 14, folder.path);
     for (const auto& [prompt, line] : p.before) {
-        ASSERT_TRUE(tmux_wait_for_text(session, shown(prompt))) << tmux_capture(session);
+        ASSERT_TRUE(tmux_wait_for_last_row(session, shown(prompt))) << tmux_capture(session);
         tmux_send_text(session, line);
         tmux_send_keys(session, {"Enter"});
     }
-    ASSERT_TRUE(tmux_wait_for_text(session, shown(p.prompt))) << tmux_capture(session);
+    ASSERT_TRUE(tmux_wait_for_last_row(session, shown(p.prompt))) << tmux_capture(session);
     tmux_send_text(session, "ab");
-    ASSERT_TRUE(tmux_wait_for_text(session, std::string(p.prompt) + "ab")) << tmux_capture(session);
+    ASSERT_TRUE(tmux_wait_for_last_row(session, std::string(p.prompt) + "ab"))
+        << tmux_capture(session);
     ASSERT_TRUE(path_exists(folder.file("pid")));
-    ASSERT_EQ(kill(std::stoi(read_file(folder.file("pid"))), number), 0);
+    if (typed)
+        tmux_send_keys(session, {"C-\\"});
+    else
+        ASSERT_EQ(kill(std::stoi(read_file(folder.file("pid"))), number), 0);
     expect_end_and_terminal_back(session, 128 + number);
     std::vector<std::string> expected;
     if (!p.input_name.empty()) expected.push_back(p.input_name);
@@ -115,6 +120,17 @@ TEST(TerminalFaults, SignalsWhileALineIsEdited) {
     };
     for (const prompt_case& p : prompts)
         for (int number : {SIGTERM, SIGHUP, SIGQUIT}) signal_at_prompt(p, number);
+}
+
+// Ctrl+\ at a prompt, "ab" typed: raw mode keeps the terminal from sending SIGQUIT, so the
+// editor ends the program as SIGQUIT does, the terminal put back first, and no file is made.
+TEST(TerminalFaults, CtrlBackslashQuits) {
+    const prompt_case prompts[] = {
+        {tri2brush_program, "", {}, " Input RAW file: "},
+        {tri2brush_program, "room.raw", {{" Input RAW file: ", "room.raw"}}, "Make even? "},
+        {brush2tri_program, "", {}, " Input MAP file: "},
+    };
+    for (const prompt_case& p : prompts) signal_at_prompt(p, SIGQUIT, true);
 }
 
 TEST(TerminalFaults, EverySignalThatEndsTheProgramAtTheFirstPrompt) {
@@ -136,11 +152,11 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
     const typing typings[] = {
         // Far more than a line holds, at once.
         {"a paste of 2000 characters", std::string(2000, 'x')},
-        // Ctrl+C, Ctrl+Z, Ctrl+\ and Ctrl+S are keys like others in raw mode: nothing stops.
+        // Ctrl+C, Ctrl+Z and Ctrl+S are keys like others in raw mode: nothing stops. (Ctrl+
+        // Backslash ends the program as SIGQUIT does: TerminalFaults.CtrlBackslashQuits.)
         {"keys that send signals when cooked", "a\x03"
                                                "b\x1a"
-                                               "c\x1c"
-                                               "d\x13"
+                                               "cd\x13"
                                                "e\x11"},
         // Every byte belongs to a sequence, the string ones whole, so the line stays empty.
         {"broken and unknown escape sequences",

@@ -1,6 +1,7 @@
 #include "channels.hpp"
 #include "conversion_files.hpp"
 #include "file_names.hpp"
+#include "name_completion.hpp"
 #include "name_lookup.hpp"
 #include "strings.hpp"
 #include "test_files.hpp"
@@ -179,13 +180,75 @@ TEST_F(file_names, each_component_takes_the_exact_entry_else_the_first_in_byte_o
         {"A\0B"s, "", false},
     };
     for (const auto& row : rows) {
-        resolved_name resolved = resolve_name(row.name);
+        resolved_name resolved = resolve_name(row.name, entry_kind::file);
         EXPECT_EQ(resolved.path, row.path) << visible_bytes(row.name);
         EXPECT_EQ(resolved.found, row.found) << visible_bytes(row.name);
     }
-    resolved_name absolute = resolve_name(upper_case(folder.path) + "/MAPS/CASE.TXT");
+    resolved_name absolute =
+        resolve_name(upper_case(folder.path) + "/MAPS/CASE.TXT", entry_kind::file);
     EXPECT_TRUE(absolute.found);
     EXPECT_EQ(absolute.path, folder.path + "/Maps/CASE.txt");
+}
+
+// Each component must be of its kind, a folder or at the end an ordinary file: an entry of the
+// exact spelling that is another kind (a file where a folder is wanted, a folder or a link to
+// nothing where a file is) hides no entry of another case that is of the kind.
+TEST_F(file_names, an_entry_of_another_kind_hides_no_entry_of_the_kind) {
+    make_folder("Room.raw");
+    write_file("ROOM.raw", "x\r\n");
+    make_link("nowhere", "Hall.raw");
+    write_file("HALL.raw", "x\r\n");
+    write_file("Maps", "x\r\n");
+    make_folder("mAPS");
+    write_file("mAPS/x.raw", "x\r\n");
+    const resolve_row rows[] = {
+        {"Room.raw", "ROOM.raw", true},
+        {"Hall.raw", "HALL.raw", true},
+        {"Maps/x.raw", "mAPS/x.raw", true},
+        {"Maps/X.RAW", "mAPS/x.raw", true},
+    };
+    for (const auto& row : rows) {
+        resolved_name resolved = resolve_name(row.name, entry_kind::file);
+        EXPECT_EQ(resolved.path, row.path) << row.name;
+        EXPECT_EQ(resolved.found, row.found) << row.name;
+    }
+    EXPECT_EQ(resolve_name("Room.raw", entry_kind::folder).path, "Room.raw");
+    EXPECT_EQ(resolve_name("MAPS", entry_kind::folder).path, "mAPS");
+    EXPECT_TRUE(file_exists("Room.raw"));
+    EXPECT_TRUE(file_exists("MAPS/*"));
+    // A name ending in "/" names a folder, and no file.
+    EXPECT_FALSE(file_exists("mAPS/"));
+    EXPECT_TRUE(resolve_name("mAPS/", entry_kind::folder).found);
+    EXPECT_FALSE(resolve_name("mAPS/", entry_kind::file).found);
+
+    // The output too: the file of another case is rewritten, not the folder or the dead link.
+    make_folder("level.map");
+    write_file("LEVEL.map", "old\r\n");
+    make_link("nowhere", "Cave.map");
+    EXPECT_EQ(output_path_beside("level.raw", "MAP"), "LEVEL.map");
+    EXPECT_EQ(output_path_beside("Cave.raw", "MAP"), "Cave.map");
+}
+
+// A name on disk with a raw control byte, or bytes that are not UTF-8, has no code page 437
+// spelling: no typed name finds it, whatever its case, nor does a wildcard or Tab; the picture's
+// spelling is the name's only one.
+TEST_F(file_names, a_name_of_raw_control_bytes_is_never_taken_for_one_typed) {
+    write_file("Ctl\x01.raw", "raw\r\n");
+    write_file("caf\xE9.raw", "latin\r\n");
+    EXPECT_FALSE(file_exists("CTL\x01.RAW"));
+    EXPECT_FALSE(file_exists("Ctl\x01.raw"));
+    EXPECT_FALSE(file_exists("CTL?.RAW"));
+    EXPECT_FALSE(file_exists("CAF?.RAW"));
+    EXPECT_FALSE(file_exists("caf\xE9.raw")); // code page 437: "caf" and the Greek theta
+    EXPECT_TRUE(completion_candidates("ct").empty());
+    write_file("Ctl\u263A.raw", "picture\r\n");
+    EXPECT_TRUE(file_exists("CTL\x01.RAW"));
+    EXPECT_EQ(resolve_name("CTL\x01.RAW", entry_kind::file).path, "Ctl\u263A.raw");
+    // Tab offers neither: a control byte's picture cannot be typed in the line.
+    EXPECT_TRUE(completion_candidates("ct").empty());
+    // The output beside it never takes the raw name for a case variant either.
+    write_file("Ctl\x01.map", "old\r\n");
+    EXPECT_EQ(output_path_beside("Ctl\u263A.raw", "MAP"), "Ctl\u263A.map");
 }
 
 struct output_row {

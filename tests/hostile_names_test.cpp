@@ -127,11 +127,12 @@ TEST(HostileNames, WildcardsDotsAndLetters) {
         // answer is refused instead.
         {"a character the code page lacks", tri2brush_program, "\xE2\x82\xAC.raw .raw",
          "\xE2\x82\xAC.raw\n", "", 2, usage_screen, ""},
-        // Bytes that are not UTF-8 are taken as code page 437 letters.
-        {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 1,
-         no_input_file, ""},
+        // Bytes that are not UTF-8 could be taken for more than one name: refused.
+        {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 2,
+         usage_screen, ""},
+        // A NUL is a control character, which no name holds.
         {"a name with a NUL byte", tri2brush_program, "room.raw", std::string("room\0.raw\n", 10),
-         "", 1, no_input_file, ""},
+         "", 2, usage_screen, ""},
     };
     for (const name_case& c : cases) check(c);
 }

@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -205,6 +209,93 @@ TEST(same_file, an_output_in_the_lower_layer_of_an_overlay_is_refused) {
     EXPECT_EQ(run.errors, "tri2brush: room.raw: the input and the output are one file\n");
     EXPECT_TRUE(run.screen.ends_with("Output MAP file: ROOM.MAP\r\n" + differ))
         << visible_bytes(run.screen);
+    EXPECT_EQ(read_file(dir.file("lower/room.raw")), input_bytes);
+}
+
+// A loop that, until it is killed, makes the name room.map in folder a link to target, then a
+// file of its own, then the link again: each step a rename, so that the name always stands for
+// one of the two.
+[[noreturn]] void swap_names_for_ever(const std::string& folder, const std::string& target) {
+    std::string link = folder + "/link.new", decoy = folder + "/decoy.new",
+                name = folder + "/room.map";
+    for (;;) {
+        unlink(link.c_str());
+        if (symlink(target.c_str(), link.c_str()) == 0) rename(link.c_str(), name.c_str());
+        int fd = open(decoy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            if (write(fd, "decoy\r\n", 7) < 0) _exit(3);
+            close(fd);
+            rename(decoy.c_str(), name.c_str());
+        }
+    }
+}
+
+// In a mount namespace of its own (the child of a fork, which unshare may make, as unshare -m
+// does): the overlay mounted, the names swapped by a loop beside, and tri2brush run runs times on
+// room.raw; after each run the input must hold its bytes. The exit status: 0 when every run left
+// it so, 77 when the machine allows no overlay, 1 with the reason in report otherwise.
+[[noreturn]] void race_in_a_namespace(const temp_dir& dir, const std::string& input_bytes, int runs,
+                                      const std::string& report) {
+    auto fail = [&](const std::string& why) {
+        write_file(report, why);
+        _exit(1);
+    };
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        _exit(77);
+    std::string options = "lowerdir=" + dir.file("lower") + ",upperdir=" + dir.file("upper") +
+                          ",workdir=" + dir.file("work");
+    if (mount("overlay", dir.file("merged").c_str(), "overlay", 0, options.c_str()) != 0) _exit(77);
+    pid_t swapper = fork();
+    if (swapper == 0) swap_names_for_ever(dir.file("merged"), dir.file("lower/room.raw"));
+    for (int run = 1; run <= runs; ++run) {
+        pid_t program = fork();
+        if (program == 0) {
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            close_other_descriptors();
+            if (chdir(dir.file("merged").c_str()) != 0) _exit(126);
+            execl(tri2brush_program, tri2brush_program, "room", "n", "n", nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(program, &status, 0);
+        // Converted into the file of its own, or refused: the input is never the one emptied.
+        bool ended_well =
+            WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+        std::string bytes = read_file(dir.file("lower/room.raw"));
+        if (bytes != input_bytes || !ended_well) {
+            kill(swapper, SIGKILL);
+            fail("run " + std::to_string(run) + ": status " + std::to_string(status) +
+                 ", the input holds " + std::to_string(bytes.size()) + " bytes");
+        }
+    }
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    _exit(0);
+}
+
+// The overlay guard compares the output's bytes with the input's. It once read the output anew
+// by its name: a name that came to stand for another file between the open and that look made
+// it compare the other file, and the output descriptor, the lower layer's copy of the input,
+// was emptied. The bytes are read through the output's own descriptor now, and a comparison
+// that fails counts as the same file: under a loop that swaps the name, no run loses the input.
+TEST(same_file, an_output_name_swapped_while_it_is_compared_never_empties_the_input) {
+    temp_dir dir;
+    for (const char* folder : {"lower", "upper", "work", "merged"})
+        fs::create_directory(dir.file(folder));
+    const std::string input_bytes = "Floor\r\n1 2 3 4 5 6 7 8 9\r\n";
+    write_file(dir.file("lower/room.raw"), input_bytes);
+    std::string report = dir.file("report");
+    pid_t child = fork();
+    if (child == 0) race_in_a_namespace(dir, input_bytes, 300, report);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "this machine allows no overlay in a mount namespace of a test";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (path_exists(report) ? read_file(report) : "");
     EXPECT_EQ(read_file(dir.file("lower/room.raw")), input_bytes);
 }
 

@@ -64,10 +64,17 @@ struct refusal_case {
     std::string errors; // a refusal names its file and the reason
 };
 
+const std::string no_file_name = "tri2brush: no file name given\nTry 'tri2brush --help'.\n";
+
 const refusal_case refusal_cases[] = {
-    {"an_empty_answer_ends_silently", "ROOM.RAW", "", " Input RAW file: \r\n", 0, ""},
-    {"spaces_only_end_silently", "ROOM.RAW", "   \n", " Input RAW file:    \r\n", 0, ""},
-    {"an_empty_line_ends_silently", "ROOM.RAW", "\nY\n", " Input RAW file: \r\n", 0, ""},
+    // At a terminal an empty answer quits; from a pipe nobody chose to (an unset variable in a
+    // script, a file of answers that ended): a usage error.
+    {"the_end_of_the_input_gives_no_file_name", "ROOM.RAW", "", " Input RAW file: \r\n", 2,
+     no_file_name},
+    {"spaces_only_give_no_file_name", "ROOM.RAW", "   \n", " Input RAW file: \r\n", 2,
+     no_file_name},
+    {"an_empty_line_gives_no_file_name", "ROOM.RAW", "\nY\n", " Input RAW file: \r\n", 2,
+     no_file_name},
     {"no_input_file", "ROOM.RAW", "hall\nn\nn\n",
      " Input RAW file: hall\r\n\u25A0 No input file.\r\n", 1, "tri2brush: hall: no such file\n"},
     {"a_folder_is_no_input_file", "ROOM.RAW/", "room\n",

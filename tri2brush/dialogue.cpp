@@ -17,12 +17,13 @@ bool answered_yes() {
 
 dialogue_end run_dialogue() {
     print_text(screen, " Input RAW file: ");
-    // The file is looked for as the user spelled the name; the screen shows it in capitals.
-    std::string typed = trim_spaces(input_file_answer());
-    if (typed.empty()) return dialogue_end::quit;
+    // The file is looked for as the user gave the name, spaces at its ends too; the screen shows
+    // it in capitals.
+    std::string given = input_file_answer();
+    if (trim_spaces(given).empty()) return dialogue_end::quit;
 
     // ".RAW" is added only when the name as typed finds no file and the longer one does.
-    conversion_file input = find_input_file(typed, ".RAW");
+    conversion_file input = find_input_file(given, ".RAW");
     if (input.refused) return dialogue_end::refused;
     conversion_file output = choose_output_file(input, output_letters);
     if (output.refused) return dialogue_end::refused;
@@ -38,6 +39,6 @@ dialogue_end run_dialogue() {
     }
 
     print_text(screen, "Output MAP file: ");
-    print_line(screen, output_name);
+    print_name_line(output_name);
     return dialogue_end::go_on;
 }

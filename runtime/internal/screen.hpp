@@ -7,6 +7,10 @@
 // Adds screen text (code page 437 bytes) to the buffer; text holding a line feed is written out
 // at once, so every finished line is seen when it is printed.
 void screen_text(std::string_view bytes);
+// Adds a name (code page 437 bytes) to the buffer as screen text in which every byte is a
+// character: a control byte shows as its picture, so a name that holds the bell (•) does not
+// ring it and none can move the cursor.
+void screen_name(std::string_view bytes);
 // Adds bytes that go to the terminal as they are (escape sequences, UTF-8 already made); they do
 // not change the column count.
 void screen_control(std::string_view bytes);

@@ -16,6 +16,12 @@ int terminal_width();
 // True when the terminal on standard output takes no escape sequences: TERM is unset, empty,
 // "dumb" or "unknown", or the terminal cannot be asked for its size.
 bool terminal_is_dumb();
+// True when the terminal on standard input has hung up: a read that fails on it then (EIO while
+// a pseudo-terminal's other side closes) is its end, not a failure.
+bool terminal_hung_up();
+// Marks the terminal's bracketed paste as turned on by the editor, or off again, so that
+// terminal_restore turns it off and a continue after a stop turns it on again.
+void terminal_paste_marked(bool on);
 
 // What a wait for input on standard input ended with.
 enum class input_wait {

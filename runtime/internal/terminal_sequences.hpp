@@ -1,5 +1,6 @@
 // Every escape sequence the programs write to a terminal, spelled once: the line editor's
-// drawing, the cursor it hides, and the progress line. A dumb terminal gets none of them.
+// drawing, the cursor it hides, its bracketed paste, and the progress line. A dumb terminal gets
+// none of them.
 #pragma once
 
 #include <string>
@@ -7,6 +8,10 @@
 
 inline constexpr std::string_view hide_cursor = "\x1b[?25l";
 inline constexpr std::string_view show_cursor = "\x1b[?25h";
+// Bracketed paste on and off: while it is on, the terminal sends pasted text between the keys
+// ESC [ 200 ~ and ESC [ 201 ~.
+inline constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
+inline constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
 // Colours exchanged, for the character at the editing position, and back.
 inline constexpr std::string_view reverse_video = "\x1b[7m";
 inline constexpr std::string_view normal_video = "\x1b[27m";

@@ -3,8 +3,9 @@
 //
 // Checked: every key is a code page 437 byte or a named key; there are never more keys than
 // bytes; the end of the input is reported and nothing is left over for the next input; the
-// same bytes given as a line of text make the same keys; and plain typed text comes out byte
-// for byte (printable ASCII as it is, UTF-8 as code page 437).
+// same bytes given as a line of text make the same keys, each with the bytes it was read from,
+// which together are the text; and plain typed text comes out byte for byte (printable ASCII as
+// it is, UTF-8 as code page 437).
 // The input's printable bytes inside a string sequence, and its first three bytes as an X10 mouse
 // report, are swallowed whole: only the text typed after them is left.
 #include "cp437.hpp"
@@ -78,8 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 60000) return 0; // more than the pipe holds
     std::string_view bytes = as_text(data, size);
     std::vector<int> keys = typed_keys(bytes);
-    // A line a dumb terminal collected is read into the same keys, without standard input.
-    FUZZ_CHECK(keys_in_text(bytes) == keys);
+    // A line a dumb terminal collected is read into the same keys, without standard input, and
+    // the bytes of the keys are the line's, in order, each once.
+    std::vector<int> text_keys;
+    std::string key_bytes;
+    for (const text_key& key : keys_in_text(bytes)) {
+        text_keys.push_back(key.key);
+        key_bytes += key.bytes;
+    }
+    FUZZ_CHECK(text_keys == keys);
+    FUZZ_CHECK(key_bytes == bytes);
     std::string text;
     for (int key : keys)
         if (key < 256) text += static_cast<char>(key);

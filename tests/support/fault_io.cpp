@@ -8,6 +8,11 @@
 //                                                   after it closed (as NFS reports a failed
 //                                                   write-back); FAULT_CLOSE_OF=input: one
 //                                                   open for reading
+//   FAULT_TERMINAL_READ_ERRNO=EIO FAULT_TERMINAL_READ_AFTER=2
+//                                                   reads of standard input, when it is a
+//                                                   terminal, fail after 2 bytes were read (as
+//                                                   a job in the background of a shell that is
+//                                                   gone finds)
 // The errno is a name (EIO, ENOSPC, EDQUOT, EFBIG, EACCES) or a number. It also counts folders
 // read: with FAULT_FOLDERS_READ=path, every opendir adds a line with the folder's name to the
 // file at path. Only the tests use it.
@@ -29,7 +34,7 @@ struct fault {
     bool read = false; // the settings have been read
 };
 
-fault write_fault, read_fault;
+fault write_fault, read_fault, terminal_fault;
 
 int errno_named(const char* name) {
     const struct {
@@ -74,6 +79,17 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
 
 extern "C" ssize_t read(int fd, void* bytes, size_t size) {
     static auto next = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
+    if (fd == 0 && isatty(0)) {
+        fault& t =
+            settings(terminal_fault, "FAULT_TERMINAL_READ_ERRNO", "FAULT_TERMINAL_READ_AFTER");
+        if (t.error != 0 && t.passed >= t.after) {
+            errno = t.error;
+            return -1;
+        }
+        ssize_t got = next(fd, bytes, size);
+        if (got > 0) t.passed += got;
+        return got;
+    }
     fault& f = settings(read_fault, "FAULT_READ_ERRNO", "FAULT_READ_AFTER");
     if (fails(f, fd)) return -1;
     ssize_t got = next(fd, bytes, size);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -123,6 +124,24 @@ void tmux_send_text(const tmux_session& session, std::string_view text) {
     if (run_tmux(session.server, {"send-keys", "-t", session.target, "-l", std::string(text)})
             .status != 0)
         ADD_FAILURE() << "tmux send-keys -l failed";
+}
+
+void tmux_send_bytes(const tmux_session& session, std::string_view bytes) {
+    std::vector<std::string> arguments{"send-keys", "-t", session.target, "-H"};
+    for (unsigned char b : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        arguments.push_back(hex);
+    }
+    if (run_tmux(session.server, arguments).status != 0)
+        ADD_FAILURE() << "tmux send-keys -H failed";
+}
+
+void tmux_paste(const tmux_session& session, std::string_view text) {
+    if (run_tmux(session.server, {"set-buffer", "-b", "pasted", std::string(text), ";",
+                                  "paste-buffer", "-p", "-d", "-b", "pasted", "-t", session.target})
+            .status != 0)
+        ADD_FAILURE() << "tmux paste-buffer failed";
 }
 
 std::string tmux_capture(const tmux_session& session, bool with_attributes) {

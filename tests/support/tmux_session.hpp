@@ -23,6 +23,12 @@ struct tmux_session {
 void tmux_send_keys(const tmux_session& session, const std::vector<std::string>& keys);
 // Sends text as typed, character for character (UTF-8 letters and escape sequences too).
 void tmux_send_text(const tmux_session& session, std::string_view text);
+// Sends bytes as the terminal's keyboard would send them, byte for byte, whatever they are
+// (UTF-8, bytes that are not UTF-8, control bytes).
+void tmux_send_bytes(const tmux_session& session, std::string_view bytes);
+// Pastes text into the pane as a terminal pastes it: marked as a paste when the program asked for
+// bracketed paste (tmux paste-buffer -p), its line feeds sent as carriage returns.
+void tmux_paste(const tmux_session& session, std::string_view text);
 // What the pane shows, one line per row, scrolled-off rows first, as UTF-8 without the spaces
 // at the end of the rows; with_attributes adds the escape sequences of colours and reverse video
 // and keeps the spaces.
