@@ -86,6 +86,10 @@ work=$(realpath "$work")
 log=$work/log
 : >"$log"
 
+# The commit both roots clone, taken once: a commit made meanwhile must not reach one root alone.
+git clone -q --bare "$source_root" "$work/source.git"
+echo "the source: $(git -C "$work/source.git" log --oneline -1)"
+
 passed=0
 failed=0
 # check WHAT COMMAND...: runs the command (its output into the log) and counts it.
@@ -117,7 +121,7 @@ make_root() {
     chroot "$root" useradd -m -s /bin/bash "$user"
     # The repository the README's "git clone URL" reaches: a bare clone of this checkout.
     # It is WHO's own, as a remote one would be: git refuses a local repository of another user.
-    git clone -q --bare "$source_root" "$root/srv/tri2brush-tools.git"
+    cp -a "$work/source.git" "$root/srv/tri2brush-tools.git"
     chroot "$root" chown -R "$2:" /srv/tri2brush-tools.git
     # The interactive shell the terminal checks type into, with a plain prompt and no history.
     cat >"$root/usr/local/bin/readme-shell" <<EOF
