@@ -7,9 +7,13 @@
 //   rawint  the same with whole-number coordinates
 //   map     a MAP file laid out as a level editor writes one: "// entity N" and "// brush N"
 //           comments, entities of key/value lines, brushes of six plane lines
+//   closed  RAW groups that are closed convex solids, wound as a MAP file's planes are: three
+//           cubes of 12 triangles for each prism over a 32-sided polygon (124 triangles), whole
+//           numbers in -8192..8192
 //
 // The file ends at the first line end at or after BYTES bytes, so it is at least BYTES long and
 // every line, the last one included, ends with LF. The same arguments always give the same bytes.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +87,71 @@ static void write_raw(std::uint64_t bytes, bool six_decimals) {
                     put_integer(random_between(-4096, 4096));
             }
             end_line();
+        }
+    }
+}
+
+// One triangle line of three corners.
+struct corner {
+    std::int64_t x, y, z;
+};
+static void put_triangle(corner a, corner b, corner c) {
+    for (const corner* p : {&a, &b, &c}) {
+        if (p != &a) put(" ");
+        put_integer(p->x);
+        put(" ");
+        put_integer(p->y);
+        put(" ");
+        put_integer(p->z);
+    }
+    end_line();
+}
+
+// A prism over a convex polygon given counter-clockwise seen from above, its caps fanned from
+// the first corner, wound clockwise seen from outside: each triangle's (p2 - p1) x (p3 - p1)
+// points into the solid.
+static void put_prism(const std::int64_t (*polygon)[2], int corners, std::int64_t z0,
+                      std::int64_t z1) {
+    auto at = [&](int i, std::int64_t z) { return corner{polygon[i][0], polygon[i][1], z}; };
+    for (int i = 1; i + 1 < corners; ++i) put_triangle(at(0, z0), at(i, z0), at(i + 1, z0));
+    for (int i = 1; i + 1 < corners; ++i) put_triangle(at(0, z1), at(i + 1, z1), at(i, z1));
+    for (int i = 0; i < corners; ++i) {
+        int j = (i + 1) % corners;
+        put_triangle(at(i, z0), at(i, z1), at(j, z1));
+        put_triangle(at(i, z0), at(j, z1), at(j, z0));
+    }
+}
+
+// Cubes and 32-sided prisms in turn, each after a name line, until the file is long enough. The
+// 32 corners are those of a circle of radius 1,000 rounded to whole numbers, which stay convex,
+// times a whole scale.
+static void write_closed(std::uint64_t bytes) {
+    std::int64_t circle[32][2];
+    for (int i = 0; i < 32; ++i) {
+        double a = 2 * M_PI * i / 32;
+        circle[i][0] = std::llround(1000 * std::cos(a));
+        circle[i][1] = std::llround(1000 * std::sin(a));
+    }
+    for (std::int64_t group = 0; size_so_far() < bytes; group++) {
+        std::int64_t x = random_between(-4096, 4096), y = random_between(-4096, 4096);
+        std::int64_t z = random_between(-4096, 4096);
+        if (group % 4 != 3) {
+            std::int64_t s = random_between(1, 256) * 8;
+            std::int64_t square[4][2] = {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+            put("cube_");
+            put_integer(group);
+            end_line();
+            put_prism(square, 4, z, z + s);
+        } else {
+            std::int64_t scale = random_between(1, 4), polygon[32][2];
+            for (int i = 0; i < 32; ++i) {
+                polygon[i][0] = x + scale * circle[i][0];
+                polygon[i][1] = y + scale * circle[i][1];
+            }
+            put("cylinder_");
+            put_integer(group);
+            end_line();
+            put_prism(polygon, 32, z, z + random_between(1, 512) * 8);
         }
     }
 }
@@ -233,9 +302,9 @@ int main(int argc, char** argv) {
     std::uint64_t bytes = argc == 4 ? std::strtoull(argv[2], &end, 10) : 0;
     bool known =
         argc == 4 && (std::strcmp(argv[1], "raw6") == 0 || std::strcmp(argv[1], "rawint") == 0 ||
-                      std::strcmp(argv[1], "map") == 0);
+                      std::strcmp(argv[1], "map") == 0 || std::strcmp(argv[1], "closed") == 0);
     if (!known || end == argv[2] || *end != '\0') {
-        std::fprintf(stderr, "usage: bench_input raw6|rawint|map BYTES FILE\n");
+        std::fprintf(stderr, "usage: bench_input raw6|rawint|map|closed BYTES FILE\n");
         return 2;
     }
     output = std::fopen(argv[3], "wb");
@@ -245,6 +314,8 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "map") == 0)
         write_map(bytes);
+    else if (std::strcmp(argv[1], "closed") == 0)
+        write_closed(bytes);
     else
         write_raw(bytes, std::strcmp(argv[1], "raw6") == 0);
     std::fwrite(buffer.data(), 1, buffer.size(), output);

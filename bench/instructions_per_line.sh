@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The instructions per input line of both programs, counted by callgrind on the four benchmark
-# inputs of 10 MiB (bench_input raw6, rawint and map), each run alone in a folder of its own:
+# The instructions per input line of both programs, counted by callgrind on the five benchmark
+# inputs of 10 MiB (bench_input raw6, rawint, map and closed), each run alone in a folder of its
+# own:
 #
 #   bench/instructions_per_line.sh BUILD     BUILD is the optimised build folder (build/)
 #
-# Prints "raw6 N  raw6_keep N  rawint N  map N". Callgrind counts instructions, not seconds:
+# Prints "raw6 N  raw6_keep N  rawint N  map N  closed N". Callgrind counts instructions, not seconds:
 # the same binary and inputs give the same figures however busy the machine is. The dialogue
 # reads the folder of the input when it must look a name up, so nothing else lies beside it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/instructions.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-for kind in raw6 rawint map; do
+for kind in raw6 rawint map closed; do
     mkdir -p "$work/$kind"
     extension=raw
     [ "$kind" = map ] && extension=map
@@ -34,4 +35,5 @@ rm -f "$work/raw6/in.map"
 raw6_keep=$(per_line "$work/raw6" 'in\nn\ny\n' "$build/tri2brush" in.raw)
 rawint=$(per_line "$work/rawint" 'in\nn\nn\n' "$build/tri2brush" in.raw)
 map=$(per_line "$work/map" 'in\n' "$build/brush2tri" in.map)
-echo "raw6 $raw6  raw6_keep $raw6_keep  rawint $rawint  map $map"
+closed=$(per_line "$work/closed" 'in\nn\nn\n' "$build/tri2brush" in.raw)
+echo "raw6 $raw6  raw6_keep $raw6_keep  rawint $rawint  map $map  closed $closed"

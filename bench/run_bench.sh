@@ -10,6 +10,8 @@
 #   raw6_keep  tri2brush on the same file, keeping decimal points
 #   rawint     tri2brush on a RAW file of whole-number coordinates, answers N,N
 #   map        brush2tri on a MAP file laid out as a level editor writes one
+#   closed     tri2brush on a RAW file of closed convex brushes (cubes and 32-sided prisms), whose
+#              every corner is judged against every plane, answers N,N; no goal of its own
 #   folder     tri2brush on a small RAW file in a folder of 200,000 empty files and in one of ten,
 #              in turns, for each way of typing its name (BENCH_FOLDER_FILES sets the count)
 # and all of them when none is named.
@@ -28,7 +30,7 @@
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ ! -d "$1" ]; then
-    echo "usage: bench/run_bench.sh BUILD [micro|raw6|raw6_keep|rawint|map]..." >&2
+    echo "usage: bench/run_bench.sh BUILD [micro|raw6|raw6_keep|rawint|map|closed|folder]..." >&2
     exit 2
 fi
 build=$(cd "$1" && pwd)
@@ -43,7 +45,7 @@ timeout=${BENCH_TIMEOUT:-600}
 runner=$build/bench/bench_runner
 generator=$build/bench/bench_input
 
-all_cases=(micro raw6 raw6_keep rawint map folder)
+all_cases=(micro raw6 raw6_keep rawint map closed folder)
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=("${all_cases[@]}")
 for c in "${cases[@]}"; do
@@ -73,6 +75,10 @@ describe_case() {
     map)
         program=brush2tri input=editor.map kind=map output=editor.raw answers='editor.map\n'
         goal=1.3 title="brush2tri, editor-style MAP"
+        ;;
+    closed)
+        input=closed.raw kind=closed output=closed.map answers='closed.raw\nn\nn\n' goal=none
+        title="tri2brush, closed convex brushes, answers N,N"
         ;;
     esac
 }
@@ -163,7 +169,9 @@ run_case() {
     printf "$answers" >"$answer_file"
     input_bytes=$(file_size "$folder/$input")
 
-    echo "== $c: $title (goal: program <= $goal x floor)"
+    local goal_text="goal: program <= $goal x floor"
+    [ "$goal" = none ] && goal_text="no goal"
+    echo "== $c: $title ($goal_text)"
     echo "   input:     $folder/$input, $input_bytes bytes"
     echo "   made by:   $generator $kind $large_bytes $input"
     echo "   reproduce: cd $folder && printf '$answers' | $program"
@@ -211,7 +219,7 @@ run_case() {
     small_peak=$(median "${small_rss[@]}")
     echo "   program s: ${program_times[*]}  median $p"
     echo "   floor s:   ${floor_times[*]}  median $f"
-    echo "   ratio $ratio (goal <= $goal), $rate MB/s," \
+    echo "   ratio $ratio (${goal_text%% x floor}), $rate MB/s," \
         "peak RSS $peak KiB ($small_input_bytes-byte input: $small_peak KiB; medians of the runs)"
     echo
     local verdict=measured
@@ -226,7 +234,8 @@ print_table() {
     local r c p f ratio goal rate peak small verdict
     for r in "${results[@]}"; do
         IFS='|' read -r c p f ratio goal rate peak small verdict <<<"$r"
-        printf '| %s | %.3f | %.3f | %s | <= %s | %s | %s KiB | %s KiB |\n' \
+        [ "$goal" = none ] || goal="<= $goal"
+        printf '| %s | %.3f | %.3f | %s | %s | %s | %s KiB | %s KiB |\n' \
             "$c" "$p" "$f" "$ratio" "$goal" "$rate" "$peak" "$small"
     done
     echo
@@ -239,8 +248,9 @@ print_table() {
         fi
         awk -v c="$c" -v r="$ratio" -v g="$goal" -v big="$peak" -v small="$small" 'BEGIN {
             d = big - small; if (d < 0) d = -d
-            printf "- %s: time %s (ratio %s, goal <= %s); memory %s (%d KiB apart, goal <= 64; peak %d KiB, goal < 4096)\n",
-                c, (r != "n/a" && r + 0 <= g + 0) ? "met" : "not met", r, g,
+            time = g == "none" ? "has no goal" : (r != "n/a" && r + 0 <= g + 0) ? "met" : "not met"
+            printf "- %s: time %s (ratio %s, goal %s); memory %s (%d KiB apart, goal <= 64; peak %d KiB, goal < 4096)\n",
+                c, time, r, g == "none" ? "none" : "<= " g,
                 (d <= 64 && big < 4096 && small < 4096) ? "met" : "not met", d, big
         }'
     done
@@ -257,7 +267,7 @@ want micro && run_micro
 want folder && run_folder
 
 program_cases=()
-for c in raw6 raw6_keep rawint map; do want "$c" && program_cases+=("$c"); done
+for c in raw6 raw6_keep rawint map closed; do want "$c" && program_cases+=("$c"); done
 [ ${#program_cases[@]} -eq 0 ] && exit 0
 
 for tool in "$runner" "$generator" "$build/tri2brush" "$build/brush2tri"; do

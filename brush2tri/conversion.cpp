@@ -10,6 +10,7 @@
 #include "troubles.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -26,6 +27,15 @@ namespace {
     bool meaningful = c == '{' || c == '}' || (c == '(' && map_reader_state.in_brush) ||
                       (c == '/' && stripped.find("BRUSH NAME") != std::string_view::npos);
     if (meaningful) note_line_trouble(trouble::long_line, line_number(input_channel));
+}
+
+// The files are closed, and the RAW file is complete: now the user learns what of the MAP file
+// it does not hold. The warnings name the input as it is on disk, which its channel knows while
+// it is open. Kept out of line: it runs once, after the lines.
+[[gnu::cold, gnu::noinline]] void close_and_warn() {
+    std::string input_file = channel_file_name(input_channel);
+    close_all();
+    print_warnings(input_file);
 }
 
 } // namespace
@@ -46,9 +56,8 @@ run_end run_conversion() {
         interpret_map_line(line);
     } while (!end_of_file(input_channel));
     progress_finish();
-    if (!map_reader_state.brush_written) note_trouble(trouble::nothing_written, 0);
-    close_all();
-    // The RAW file is complete: now the user learns what of the MAP file it does not hold.
-    print_warnings();
+    // A file without a brush of planes has no line to point at: the first stands for it.
+    if (!map_reader_state.brush_written) note_trouble(trouble::nothing_written, 1);
+    close_and_warn();
     return run_end::completed;
 }

@@ -16,33 +16,31 @@ void note_line_trouble(trouble kind, std::int64_t line) {
     tally_line_at(troubles[static_cast<int>(kind)], line);
 }
 
-std::string warning_text(trouble kind, std::int64_t count, std::int64_t line) {
-    std::string at = " (" + first_place(count, line) + "): ";
+std::string warning_text(trouble kind, std::int64_t count) {
+    std::string here = first_is_here(count);
     switch (kind) {
     case trouble::plane_outside_brush:
-        return counted(count, "plane line", "plane lines") + " outside any brush" + at +
-               "skipped, as only the plane lines of a brush become triangles; put a line \"{\" "
-               "before them and a line \"}\" after them";
+        return counted(count, "plane line is", "plane lines are") + " outside any brush" + here +
+               ": skipped; put a line \"{\" before them and a line \"}\" after them";
     case trouble::long_line:
-        return counted(count, "line", "lines") +
-               " longer than 260 bytes, a CR at the end counted, read in pieces of 261" + at +
-               "a later piece was taken as a plane line, a brace or a brush name of its own; "
-               "break such lines";
+        return counted(count, "line is", "lines are") + " longer than 260 bytes" + here +
+               ": a later piece was read as a plane, a brace or a name; break such lines";
     case trouble::skipped_block:
-        return counted(count, "block", "blocks") + " without plane lines in an entity skipped" +
-               at +
-               "only brushes of plane lines become triangles, so patches and the like give "
-               "none; turn them into brushes in the editor if they are needed";
-    case trouble::nothing_written: return "no brush with planes: the RAW file is empty";
+        return counted(count, "block", "blocks") + " without plane lines in an entity " +
+               (count == 1 ? "was" : "were") + " skipped" + here +
+               ": patches give no triangles; turn them into brushes if needed";
+    case trouble::nothing_written:
+        return "no brush with planes, so the RAW file is empty; only the plane lines of brushes "
+               "become triangles";
     }
     return std::string();
 }
 
-void print_warnings() {
+void print_warnings(std::string_view file) {
     for (int kind = 0; kind < trouble_kinds; ++kind) {
         const trouble_tally& tally = troubles[kind];
         if (tally.count > 0)
-            print_cause_line(
-                warning_text(static_cast<trouble>(kind), tally.count, tally.first_line));
+            print_warning_line(file, tally.first_line,
+                               warning_text(static_cast<trouble>(kind), tally.count));
     }
 }

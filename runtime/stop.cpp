@@ -119,6 +119,15 @@ void print_cause_line(std::string_view words) {
     write_errors(text);
 }
 
+void print_warning_line(std::string_view file, std::int64_t line, std::string_view words) {
+    screen_flush();
+    std::string text = cp437_line_utf8(file);
+    text += ':' + std::to_string(line) + ": warning: ";
+    text += cp437_line_utf8(words);
+    text += '\n';
+    write_errors(text);
+}
+
 void runtime_error(int number, std::string_view cause) {
     given_cause = cause;
     cause_given = true;

@@ -3,6 +3,7 @@
 // conversion run ended, which decides the exit status of the normal end.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // Sets the program up: Ctrl+C and file size signals ignored, the terminal restored on a fatal
@@ -23,9 +24,13 @@ void start_program(std::string_view program_name);
 // Writes one line on standard error in the form of an error stop's cause line: the program's
 // name, ": " and the words, code page 437 text shown as UTF-8 with control bytes as their
 // pictures, so the line stays one line whatever a name holds. The screen text is written out
-// first, so that a terminal shows the two in the order they were made. For refusals and for
-// the warnings after a conversion.
+// first, so that a terminal shows the two in the order they were made. For refusals.
 void print_cause_line(std::string_view words);
+// Writes one warning on standard error in the form compilers write, which editors read to jump
+// to the line: "ROOM.RAW:12: warning: " and the words, the file named as it is on disk, in code
+// page 437 text shown as print_cause_line shows it. The line begins with the file, not with
+// the program's name: an editor takes all that stands before ":12:" for the file.
+void print_warning_line(std::string_view file, std::int64_t line, std::string_view words);
 
 // Where a dialogue ended: the names are settled and the conversion follows, the user quit with
 // an empty answer, or a refusal was shown.

@@ -13,7 +13,6 @@ std::string counted(std::int64_t count, std::string_view one, std::string_view m
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::string first_place(std::int64_t count, std::int64_t line, std::string_view at) {
-    return std::string(count == 1 ? "" : "the first ") + std::string(at) + " line " +
-           std::to_string(line);
+std::string first_is_here(std::int64_t count) {
+    return count == 1 ? std::string() : std::string(" (the first is here)");
 }

@@ -1,5 +1,5 @@
 // Counting the troubles of one kind that a conversion meets, and the words common to the
-// warnings written about them after it.
+// warnings written about them after it (print_warning_line in stop.hpp writes them).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,6 @@ void tally_at(trouble_tally& tally, std::int64_t line);
 void tally_line_at(trouble_tally& tally, std::int64_t line);
 // "3 triangle lines" or "1 triangle line".
 std::string counted(std::int64_t count, std::string_view one, std::string_view many);
-// Where the first one was met: "at line 12", or "the first at line 12" when there were more;
-// at names the line's part ("begun at").
-std::string first_place(std::int64_t count, std::int64_t line, std::string_view at = "at");
+// Where the line of a warning stands among the count it tells of: "" for one, which is there,
+// and " (the first is here)" for more.
+std::string first_is_here(std::int64_t count);

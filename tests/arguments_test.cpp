@@ -83,9 +83,11 @@ std::string version_text(const std::string& program) {
 
 const std::string long_answer = "room" + std::string(251, ' ') + ",y";
 
-// What a complete run of tri2brush on room.raw writes on standard error: its one triangle is no
-// solid.
-const std::string one_triangle = few_planes_warning(1, 1);
+// What a complete run of tri2brush on room.raw, or another file of the same lines, writes on
+// standard error: its one triangle, in the brush Floor, is no solid.
+std::string one_triangle(const std::string& file = "room.raw") {
+    return few_planes_warning(1, 1, "Floor", file);
+}
 
 const argument_case argument_cases[] = {
     {"a_complete_run_by_arguments",
@@ -93,7 +95,7 @@ const argument_case argument_cases[] = {
      {"room", "n", "n"},
      "",
      " Input RAW file: room\r\n" + n_n + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\nn\nn\n"},
@@ -102,7 +104,7 @@ const argument_case argument_cases[] = {
      {"room", "y"},
      "",
      " Input RAW file: room\r\nMake even? y\r\n" + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\ny\n"},
@@ -112,7 +114,7 @@ const argument_case argument_cases[] = {
      {"room,y"},
      "",
      " Input RAW file: room,y\r\nMake even? " + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room,y\n"},
@@ -121,7 +123,7 @@ const argument_case argument_cases[] = {
      {"room"},
      "n\ny\n",
      " Input RAW file: room\r\nMake even? n\r\nKeep decimal points? y\r\n" + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\nn\ny\n"},
@@ -130,7 +132,7 @@ const argument_case argument_cases[] = {
      {"room"},
      "",
      " Input RAW file: room\r\nMake even? \r\nKeep decimal points? \r\n" + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\n"},
@@ -139,7 +141,7 @@ const argument_case argument_cases[] = {
      {"room,n"},
      "y\n",
      " Input RAW file: room,n\r\nMake even? Keep decimal points? y\r\n" + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room,n\ny\n"},
@@ -179,7 +181,7 @@ const argument_case argument_cases[] = {
      {"room", "y", "n"},
      "",
      " Input RAW file: room\r\nMake even? y\r\n" + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\ny\nn\n"},
@@ -207,7 +209,7 @@ const argument_case argument_cases[] = {
      {"--", "-dash", "n", "n"},
      "",
      " Input RAW file: -dash\r\n" + n_n + "Output MAP file: -DASH.MAP\r\nConverting...\r\n",
-     one_triangle,
+     one_triangle("-dash.raw"),
      0,
      {"-dash.map"},
      "-dash\nn\nn\n"},
@@ -216,7 +218,7 @@ const argument_case argument_cases[] = {
      {"--"},
      "room\nn\nn\n",
      " Input RAW file: room\r\n" + n_n + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\nn\nn\n"},
@@ -225,7 +227,7 @@ const argument_case argument_cases[] = {
      {"room", "--", "-y", "-n"},
      "",
      " Input RAW file: room\r\nMake even? -y\r\nKeep decimal points? -n\r\n" + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\n-y\n-n\n"},
@@ -235,7 +237,7 @@ const argument_case argument_cases[] = {
      {"R\u00C4UM", "n", "n"},
      "",
      " Input RAW file: R\u00C4UM\r\n" + n_n + "Output MAP file: R\u00C4UM.MAP\r\nConverting...\r\n",
-     one_triangle,
+     one_triangle("r\u00E4um.raw"),
      0,
      {"r\u00E4um.map"},
      "R\u00C4UM\nn\nn\n"},
@@ -244,7 +246,7 @@ const argument_case argument_cases[] = {
      {"room\r", "n\r", "n"},
      "",
      " Input RAW file: room\r\n" + n_n + converting,
-     one_triangle,
+     one_triangle(),
      0,
      {"room.map"},
      "room\r\nn\r\nn\n"},

@@ -79,7 +79,7 @@ TEST(brush2tri_conversion, how_the_map_file_ends) {
         {"a NUL after the last line end is an empty last line",
          body + "}\r\n}\r\n" + std::string(1, '\0'), raw, 0, ""},
         {"a file of one Ctrl+Z holds no line", "\x1A", "", 62, error_62},
-        {"a file of one line end holds one empty line", "\r\n", "", 0, nothing_written_warning},
+        {"a file of one line end holds one empty line", "\r\n", "", 0, nothing_written_warning()},
         {"a \"{\" as the last line, without a line end, has no line to look at", body + "}\r\n{",
          raw, 62, error_62_after_a_brace},
         {"and with one", body + "}\r\n{\r\n", raw, 62, error_62_after_a_brace},
@@ -124,7 +124,7 @@ TEST(brush2tri_conversion, random_bytes_never_crash_it) {
         EXPECT_EQ(got.run.signal, 0) << visible_bytes(map);
         EXPECT_TRUE(got.run.exit_status == 0 || got.run.exit_status == 62) << visible_bytes(map);
         if (got.run.exit_status == 0)
-            EXPECT_TRUE(only_warnings(got.run.errors, "brush2tri: ")) << got.run.errors;
+            EXPECT_TRUE(only_warnings(got.run.errors, "LEVEL.MAP")) << got.run.errors;
         else
             EXPECT_TRUE(got.run.errors == error_62 || got.run.errors == error_62_after_a_brace)
                 << got.run.errors;

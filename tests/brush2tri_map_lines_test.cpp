@@ -115,7 +115,7 @@ const map_row map_rows[] = {
       "(", "( ( 1 2 3 4 5 ) ( 6 7 8 9 10 ) ( 1 1 1 1 1 ) )", ")", "}", "}"},
      {"Brush0", tri_a},
      skipped_blocks_warning(1, 9)},
-    {"the line read ahead is the last line", {"{", world}, {}, nothing_written_warning},
+    {"the line read ahead is the last line", {"{", world}, {}, nothing_written_warning()},
     {"a line longer than 261 bytes comes in pieces, each a line of its own",
      {"{", world, "{", plane_a + std::string(261 - plane_a.size(), ' ') + plane_b, "}", "}"},
      {"Brush0", tri_a, tri_b},

@@ -1,8 +1,10 @@
 // The warnings brush2tri writes on standard error after a conversion: what of the MAP file the
-// RAW file does not hold, one line for each kind with the count, the first line and what to do,
-// word for word. The RAW file and the exit status stay what they were; a clean file prints
-// nothing, and so does a MAP file that ends with a NUL, as tri2brush wrote them before 1.2.0.
+// RAW file does not hold, one line for each kind in the form editors jump to, the file and the
+// first line, then the count and what to do, word for word. The RAW file and the exit status stay
+// what they were; a clean file prints nothing, and so does a MAP file that ends with a NUL, as
+// tri2brush wrote them before 1.2.0.
 #include "brush2tri_run.hpp"
+#include "troubles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,36 +31,34 @@ struct warning_row {
     std::string errors; // all of standard error
 };
 
-const std::string no_brush = "brush2tri: no brush with planes: the RAW file is empty\n";
+const std::string no_brush = "LEVEL.MAP:1: warning: no brush with planes, so the RAW file is "
+                             "empty; only the plane lines of brushes become triangles\n";
 
 const warning_row warning_rows[] = {
     {"a clean file", {"{", world, "{", plane_a, "}", "}"}, {"Brush0", tri_a}, ""},
     {"plane lines in the entity, as tri2brush wrote triangles before the first name line",
      {"{", world, plane_a, plane_b, "{", plane_a, "}", "}"},
      {"Brush0", tri_a},
-     "brush2tri: 2 plane lines outside any brush (the first at line 3): skipped, as only the "
-     "plane lines of a brush become triangles; put a line \"{\" before them and a line \"}\" after "
-     "them\n"},
+     "LEVEL.MAP:3: warning: 2 plane lines are outside any brush (the first is here): skipped; put "
+     "a line \"{\" before them and a line \"}\" after them\n"},
     {"nothing but plane lines outside any brush",
      {"{", world, plane_a, "}"},
      {},
-     "brush2tri: 1 plane line outside any brush (at line 3): skipped, as only the plane lines of "
-     "a brush become triangles; put a line \"{\" before them and a line \"}\" after them\n" +
+     "LEVEL.MAP:3: warning: 1 plane line is outside any brush: skipped; put a line \"{\" before "
+     "them and a line \"}\" after them\n" +
          no_brush},
     {"a later piece of a long comment taken as a brush name",
      {"{", world, "// " + std::string(258, 'c') + "// BRUSH NAME 'Door'", "{", plane_a, "}", "}"},
      {"Door", tri_a},
-     "brush2tri: 1 line longer than 260 bytes, a CR at the end counted, read in pieces of 261 (at "
-     "line 3): a later piece was taken as a plane line, a brace or a brush name of its own; break "
-     "such lines\n"},
+     "LEVEL.MAP:3: warning: 1 line is longer than 260 bytes: a later piece was read as a plane, "
+     "a brace or a name; break such lines\n"},
     {"a later piece of a long key line taken as a brace",
      {"{", world, "{", plane_a, "\"k\" \"" + std::string(256, 'v') + "}", plane_b, "}", "}"},
      {"Brush0", tri_a},
-     "brush2tri: 1 plane line outside any brush (at line 6): skipped, as only the plane lines of "
-     "a brush become triangles; put a line \"{\" before them and a line \"}\" after them\n"
-     "brush2tri: 1 line longer than 260 bytes, a CR at the end counted, read in pieces of 261 (at "
-     "line 5): a later piece was taken as a plane line, a brace or a brush name of its own; break "
-     "such lines\n"},
+     "LEVEL.MAP:6: warning: 1 plane line is outside any brush: skipped; put a line \"{\" before "
+     "them and a line \"}\" after them\n"
+     "LEVEL.MAP:5: warning: 1 line is longer than 260 bytes: a later piece was read as a plane, "
+     "a brace or a name; break such lines\n"},
     {"a long Valve 220 plane line whose later piece holds only texture numbers",
      {"{", world, "{", plane_a + " [ 1 0 0 0 ] [ 0 -1 0 0 ] " + std::string(200, '0') + " 1 1", "}",
       "}"},
@@ -90,9 +90,8 @@ const warning_row warning_rows[] = {
       "}",
       "}"},
      {"Brush0", tri_a},
-     "brush2tri: 2 blocks without plane lines in an entity skipped (the first at line 3): only "
-     "brushes of plane lines become triangles, so patches and the like give none; turn them into "
-     "brushes in the editor if they are needed\n"},
+     "LEVEL.MAP:3: warning: 2 blocks without plane lines in an entity were skipped (the first is "
+     "here): patches give no triangles; turn them into brushes if needed\n"},
     {"brush primitives: their planes are converted",
      {"{", world, "{", "brushDef", "{", plane_a, "}", "}", "}"},
      {"Brush0", tri_a},
@@ -117,6 +116,17 @@ TEST(warnings, none_for_a_final_nul) {
     EXPECT_EQ(got.run.exit_status, 0);
     EXPECT_EQ(got.raw, lines({"Brush0", tri_a}));
     EXPECT_EQ(got.run.errors, "");
+}
+
+// Each warning stays under 200 columns with a file name of 30 characters and counts and lines
+// of seven digits.
+TEST(warnings, every_line_is_shorter_than_200_columns) {
+    std::string start = std::string(30, 'f') + ":1234567: warning: ";
+    for (int kind = 0; kind < trouble_kinds; ++kind)
+        for (std::int64_t count : {1, 1234567}) {
+            std::string line = start + warning_text(static_cast<trouble>(kind), count);
+            EXPECT_LT(line.size(), 200u) << line;
+        }
 }
 
 } // namespace

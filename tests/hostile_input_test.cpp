@@ -84,7 +84,7 @@ conversion_result check_run(const converter& c, const std::string& what, const s
     EXPECT_TRUE(expected) << label << ": exit status " << run.exit_status << ", " << run.errors;
     if (run.exit_status == 0) {
         // Warnings, if any, one line each.
-        EXPECT_TRUE(only_warnings(run.errors, std::string(c.name) + ": ")) << label << run.errors;
+        EXPECT_TRUE(only_warnings(run.errors, c.input_name)) << label << run.errors;
     } else {
         // The message, then one line that names the program and the input.
         int number = run.exit_status > 127 ? run.exit_status - 256 : run.exit_status;
@@ -307,11 +307,11 @@ TEST(HostileInput, AGigabyteWithoutALineEndKeepsMemoryFlat) {
         EXPECT_EQ(run->exit_status, 0);
         // The pieces of the one line are triangles of one number: warnings, counted in flat
         // memory too.
-        EXPECT_TRUE(only_warnings(
-            run->errors, run == &tri_small || run == &tri_big ? "tri2brush: " : "brush2tri: "))
+        EXPECT_TRUE(only_warnings(run->errors,
+                                  run == &tri_small || run == &tri_big ? "room.raw" : "room.map"))
             << run->errors;
     }
-    EXPECT_EQ(brush_big.errors, "brush2tri: no brush with planes: the RAW file is empty\n");
+    EXPECT_EQ(brush_big.errors, nothing_written_warning("room.map"));
     std::printf("peak memory: tri2brush %ld KiB for 1 MB, %ld KiB for 1 GB; brush2tri %ld KiB "
                 "for 1 MB, %ld KiB for 1 GB\n",
                 tri_small.peak_kib, tri_big.peak_kib, brush_small.peak_kib, brush_big.peak_kib);

@@ -179,7 +179,8 @@ TEST(name_completion_tmux, tab_at_the_option_questions_is_ignored) {
     // The one triangle of room.raw is flat and no solid, and the program says so.
     std::vector<std::string> rows = {prompt + "room.raw", "Make even? r!", "Keep decimal points? y",
                                      "Output MAP file: ROOM.MAP", "Converting..."};
-    for (const std::string& row : terminal_rows(flat_warning(1, 2) + few_planes_warning(1, 1), 60))
+    for (const std::string& row : terminal_rows(
+             flat_warning(1, 2, "room.raw") + few_planes_warning(1, 1, "floor", "room.raw"), 60))
         rows.push_back(row);
     rows.push_back("status=0");
     rows.push_back("modes kept");

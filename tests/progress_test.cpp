@@ -23,13 +23,26 @@ using namespace std::string_literals;
 
 namespace {
 
-// Whole lines of each format, repeated to make an input of any size. The triangle is wound
-// clockwise seen from outside, as a solid's are, so that the runs have no warning to write.
+// Whole lines of each format, repeated to make an input of any size. The RAW lines are a box of
+// six-decimal corners, its triangles wound clockwise seen from outside, as a solid's are, so
+// that the runs have no warning to write.
 std::string raw_block() {
+    const char* x[2] = {"-2943.244298", "877.473417"};
+    const char* y[2] = {"-1862.908318", "857.369815"};
+    const char* z[2] = {"-2081.884159", "3771.194882"};
+    // The corners of the twelve triangles as digits of x, y, z: two to each face.
+    const char* triangles[12] = {"000 100 110", "000 110 010", "001 011 111", "001 111 101",
+                                 "000 001 101", "000 101 100", "100 101 111", "100 111 110",
+                                 "110 111 011", "110 011 010", "010 011 001", "010 001 000"};
     std::string block = "Floor\n";
-    for (int k = 0; k < 20; ++k)
-        block += "-2943.244298 -1862.908318 3771.194882 877.473417 857.369815 -2081.884159 "
-                 "1603.778390 2586.366914 -1608.329789\n";
+    for (const char* t : triangles) {
+        for (int corner = 0; corner < 3; ++corner) {
+            const char* c = t + 4 * corner;
+            block += std::string(corner ? " " : "") + x[c[0] - '0'] + " " + y[c[1] - '0'] + " " +
+                     z[c[2] - '0'];
+        }
+        block += "\n";
+    }
     return block;
 }
 

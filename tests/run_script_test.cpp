@@ -96,11 +96,12 @@ TEST(run_script, each_command_installs_only_what_it_needs) {
         {{"fuzz", "1"}, with_programs({"clang", "libclang-rt-14-dev"})},
         // Everything a test uses: GoogleTest, tmux for the terminal, groff for the manual
         // pages, dpkg-dev and file for the package and lintian to judge it, valgrind, clang
-        // for the fuzz targets, Google Benchmark for the optimised build's benchmarks.
+        // for the fuzz targets, Google Benchmark for the optimised build's benchmarks, Vim to
+        // jump to the warnings.
         {{"test"},
          with_programs({"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "tmux", "dpkg-dev",
-                        "file", "groff-base", "valgrind", "clang", "libclang-rt-14-dev",
-                        "lintian"})},
+                        "file", "groff-base", "valgrind", "clang", "libclang-rt-14-dev", "lintian",
+                        "vim"})},
     };
     for (const command_case& c : cases) {
         bare_machine machine;

@@ -86,7 +86,7 @@ TEST(tri2brush_map, is_balanced_and_every_triangle_comes_back) {
         ASSERT_EQ(returned.size(), triangles.size());
         for (std::size_t t = 0; t < triangles.size(); ++t)
             ASSERT_EQ(values_of(returned[t]), values_of(triangles[t])) << "triangle " << t;
-        EXPECT_EQ(back.errors, triangles.empty() ? nothing_written_warning : "");
+        EXPECT_EQ(back.errors, triangles.empty() ? nothing_written_warning("ROOM.MAP") : "");
     }
 }
 
@@ -147,10 +147,10 @@ TEST(tri2brush_map, waits_for_the_first_triangle_up_to_65536_bytes) {
         std::string map = read_file(dir.file("ROOM.MAP"));
         if (total == 65536) {
             EXPECT_EQ(map, header + waited.substr(3) + next + "}\r\n");
-            EXPECT_EQ(run.errors, few_planes_warning(1, texts.size() + 2));
+            EXPECT_EQ(run.errors, few_planes_warning(1, texts.size() + 2, "Next"));
         } else {
             EXPECT_EQ(map, header + waited + "}\r\n" + next + "}\r\n");
-            EXPECT_EQ(run.errors, few_planes_warning(2, 1));
+            EXPECT_EQ(run.errors, few_planes_warning(2, 1, "Big"));
         }
 
         temp_dir with;

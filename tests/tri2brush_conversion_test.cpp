@@ -86,15 +86,15 @@ std::string error_2(int n) {
 const conversion_case conversion_cases[] = {
     {"make_even_example", crlf_lines({"Floor", "17 -33 5 0 0 0 1 -1 1"}), options::even,
      header + brush("Floor") + plane("16 -32 4", "0 0 0", "0 0 0") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1), 0},
+     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
     // Triangles before any name line stand in a brush of the empty name.
     {"make_even_rounds_first", crlf_lines({"7 -7 8 3.4 3.6 -1 2.5 -2.5 -3.5"}), options::even,
      header + brush("") + plane("6 -6 8", "2 4 0", "2 -2 -4") + close_brush + trailer,
-     few_planes_warning(1, 1), 0},
+     few_planes_warning(1, 1, ""), 0},
     {"whole_numbers_round_halfway_to_even", crlf_lines({"2.4 -2.6 2.5 3.5 -0.4 0.5 1e3 -1E2 1D2"}),
      options::none,
      header + brush("") + plane("2 -3 2", "4 0 0", "1000 -100 100") + close_brush + trailer,
-     few_planes_warning(1, 1), 0},
+     few_planes_warning(1, 1, ""), 0},
     // An exponent of more than a thousand digits' worth makes no number: the field is 0.
     {"keep_decimals_fractions_and_exponents",
      crlf_lines({"2.25 -0.5 .5 5. 0.1 1.5E-7 123456789012.0625 1E12 -1E-400",
@@ -103,32 +103,32 @@ const conversion_case conversion_cases[] = {
      header + brush("") + plane("2.25 -0.5 0.5", "5 0.1 1.5E-007", "123456789012.063 1.0E+012 0") +
          plane("1.0E+015 1.234567890123E+012 0.000001", "0 0.0025 -12.75", "0 0 1.0E+100") +
          close_brush + trailer,
-     not_a_number_warning(1, 2) + few_planes_warning(1, 1), 0},
+     not_a_number_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
     {"triangles_before_the_first_name_line",
      crlf_lines({"1 2 3 4 5 6 7 8 9", "Floor", "0 0 0 64 0 0 64 64 0"}), options::none,
      header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + brush("Floor") +
          plane("0 0 0", "64 0 0", "64 64 0") + close_brush + trailer,
-     flat_warning(1, 1) + few_planes_warning(2, 1), 0},
+     flat_warning(1, 1) + few_planes_warning(2, 1, ""), 0},
     {"no_name_line_at_all", crlf_lines({"1 2 3 4 5 6 7 8 9", "a comment"}), options::none,
      header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + comment("a comment") + close_brush +
          trailer,
-     flat_warning(1, 1) + few_planes_warning(1, 1), 0},
+     flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
     // A group without a triangle line leaves its name comment, and no brush.
     {"two_name_lines_in_a_row", crlf_lines({"Floor", "Wall", "1 2 3 4 5 6 7 8 9"}), options::none,
      header + name_comment("Floor") + brush("Wall") + plane("1 2 3", "4 5 6", "7 8 9") +
          close_brush + trailer,
-     flat_warning(1, 3) + few_planes_warning(1, 2), 0},
+     flat_warning(1, 3) + few_planes_warning(1, 2, "Wall"), 0},
     {"empty_name_lines", crlf_lines({"", "1 1 1 1 1 1 1 1 1", "    ", "Wall", ""}), options::none,
      header + brush("") + plane("1 1 1", "1 1 1", "1 1 1") + close_brush + name_comment("") +
          name_comment("Wall") + name_comment("") + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1), 0},
+     flat_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
     {"one_empty_line", "\r\n", options::none, header + name_comment("") + trailer, "", 0},
     {"comment_lines_inside_a_brush",
      crlf_lines({"Floor", "1 2 3 4 5 6 7 8 9", "  made  by Hand \t ", "9 8 7 6 5 4 3 2 1"}),
      options::none,
      header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + comment("made  by Hand \t") +
          plane("9 8 7", "6 5 4", "3 2 1") + close_brush + trailer,
-     flat_warning(2, 2) + few_planes_warning(1, 1), 0},
+     flat_warning(2, 2) + few_planes_warning(1, 1, "Floor"), 0},
     {"names_keep_their_bytes", crlf_lines({"  lower_Case\xFE\x84 ", "\tTabbed", "x'y\"z"}),
      options::none,
      header + name_comment("lower_Case\xFE\x84") + name_comment("\tTabbed") +
@@ -138,34 +138,36 @@ const conversion_case conversion_cases[] = {
      options::none,
      header + brush("") + plane("5 6 7", "0 0 0", "0 0 0") + plane("1 2 3", "4 5 6", "7 8 9") +
          close_brush + trailer,
-     too_few_fields_warning(1, 1) + flat_warning(2, 1) + few_planes_warning(1, 1), 0},
+     too_few_fields_warning(1, 1) + too_many_numbers_warning(1, 2) + flat_warning(2, 1) +
+         few_planes_warning(1, 1, ""),
+     0},
     {"double_spaces_shift_the_numbers",
      crlf_lines({"1 2  3 4 5 6 7 8 9", "   1 2 3 4 5 6 7 8 9   "}), options::none,
      header + brush("") + plane("1 2 0", "3 4 5", "6 7 8") + plane("1 2 3", "4 5 6", "7 8 9") +
          close_brush + trailer,
-     double_spaces_warning(1, 1) + flat_warning(1, 2) + few_planes_warning(1, 1), 0},
+     double_spaces_warning(1, 1) + flat_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
     {"tabs_make_one_field", crlf_lines({"1\t2\t3\t4\t5\t6\t7\t8\t9"}), options::none,
      header + brush("") + plane("1 0 0", "0 0 0", "0 0 0") + close_brush + trailer,
-     tab_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1), 0},
+     tab_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
     {"a_name_beginning_with_a_digit_is_a_triangle", crlf_lines({"1stFloor", "Back wall"}),
      options::none,
      header + brush("") + plane("1 0 0", "0 0 0", "0 0 0") + comment("Back wall") + close_brush +
          trailer,
-     too_few_fields_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1), 0},
+     too_few_fields_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
     {"fields_that_are_not_numbers", crlf_lines({"1 x 2y $10 &Hello %2 - . 0x10"}), options::none,
      header + brush("") + plane("1 0 2", "16 14 0", "0 0 0") + close_brush + trailer,
-     not_a_number_warning(1, 1) + few_planes_warning(1, 1), 0},
+     not_a_number_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
     {"a_final_ctrl_z", crlf_lines({"Floor", "1 2 3 4 5 6 7 8 9"}) + "\x1A", options::none,
      header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1), 0},
+     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
     {"lf_line_ends_and_a_final_ctrl_z", "Floor\n1 2 3 4 5 6 7 8 9\n\x1A", options::none,
      header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1), 0},
+     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
     {"a_ctrl_z_line_is_a_name", "Floor\r\n\x1A\r\n", options::none,
      header + name_comment("Floor") + name_comment("\x1A") + trailer, "", 0},
     {"a_nul_cuts_the_line", "Fl\0oor\r\n1 2\0 3\r\n"s, options::none,
      header + brush("Fl") + plane("1 2 0", "0 0 0", "0 0 0") + close_brush + trailer,
-     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1) +
+     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Fl") +
          nul_warning(2, 1),
      0},
     {"cr_only_line_ends_stay_inside_one_line", "Floor\r0 0 0 64 0 0 64 64 0\r\n", options::none,
@@ -177,7 +179,7 @@ const conversion_case conversion_cases[] = {
     // A last line that the file ends inside is read as if an LF followed it.
     {"a_missing_final_line_end", "Floor\r\n1 2 3 4 5 6 7 8 9", options::none,
      header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1), 0},
+     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
     {"cr_only_line_ends_and_no_lf", "Floor\r1 2 3 4 5 6 7 8 9\r", options::none,
      header + comment("Floor\r1 2 3 4 5 6 7 8 9") + trailer, "", 0},
     {"a_ctrl_z_followed_by_more_bytes", "Floor\r\n\x1A\x1A", options::none,
@@ -187,19 +189,19 @@ const conversion_case conversion_cases[] = {
     {"a_last_name_line_without_lf", crlf_lines({"1 2 3 4 5 6 7 8 9"}) + "Wall", options::none,
      header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + name_comment("Wall") +
          trailer,
-     flat_warning(1, 1) + few_planes_warning(1, 1), 0},
+     flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
     {"a_last_comment_without_lf", "Floor\nmade by hand", options::none,
      header + name_comment("Floor") + comment("made by hand") + trailer, "", 0},
     {"a_last_triangle_without_lf_and_with_a_ctrl_z", "Floor\n1.5 2 3 4 5 6 7 8 9.5\x1A",
      options::decimals,
      header + brush("Floor") + plane("1.5 2 3", "4 5 6", "7 8 9.5") + close_brush + trailer,
-     few_planes_warning(1, 1), 0},
+     few_planes_warning(1, 1, "Floor"), 0},
     {"a_last_line_with_a_cr_and_a_ctrl_z", "Floor\r\n64 0 0\r\x1A", options::even,
      header + brush("Floor") + plane("64 0 0", "0 0 0", "0 0 0") + close_brush + trailer,
-     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1), 0},
+     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
     {"a_last_line_cut_at_a_nul", "Floor\r\n1 2 3\0 junk"s, options::none,
      header + brush("Floor") + plane("1 2 3", "0 0 0", "0 0 0") + close_brush + trailer,
-     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1) +
+     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Floor") +
          nul_warning(1, 2),
      0},
     {"a_last_line_of_300_bytes", "Floor\r\n" + repeat("a ", 150), options::none,
@@ -315,7 +317,7 @@ TEST(worked_example, both_options_n_gives_the_file_byte_for_byte) {
     run_result result = convert(dir, options::none);
     EXPECT_EQ(result.exit_status, 0);
     // Its two brushes of one and two planes are no solids.
-    EXPECT_EQ(result.errors, few_planes_warning(2, 1));
+    EXPECT_EQ(result.errors, few_planes_warning(2, 1, "Floor"));
     EXPECT_EQ(result.screen, dialogue_screen(options::none) + "Converting...\r\n");
     std::string expected = read_file(std::string(fixture_dir) + "/tri2brush/ROOM_NN.MAP");
     EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))), visible_bytes(expected));

@@ -1,5 +1,6 @@
 // The dialogue of the whole program: typed answers and the files on disk decide the names, the
 // options and the refusals; the screen shows it all.
+#include "cp437.hpp"
 #include "option_settings.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
@@ -253,8 +254,13 @@ TEST_P(completed, settles_the_names_and_the_options) {
     std::vector<std::string> files = make_entries(dir, c.entries);
     run_result result = run_program(tri2brush_program, {dir.file(c.start), c.typed});
     EXPECT_EQ(result.exit_status, 0);
-    // The one triangle of the file is no solid.
-    EXPECT_EQ(result.errors, few_planes_warning(1, 1));
+    // The one triangle of the file is no solid. The warning names the file found, on the path
+    // it was found by: from the folder the program started in, through "./" or "../" as typed.
+    std::string path = c.typed.substr(0, c.typed.find_first_of(",\n"));
+    std::string through = path.starts_with("../") ? "../" : path.starts_with("./") ? "./" : "";
+    // The name is code page 437 text, shown as such.
+    EXPECT_EQ(result.errors,
+              few_planes_warning(1, 1, cp437_line_utf8(name_line(c.source)), through + c.source));
     // A line from the pipe is echoed as typed, then CR LF.
     std::string first_line = c.typed.substr(0, c.typed.find('\n'));
     EXPECT_EQ(result.screen, " Input RAW file: " + first_line + "\r\n" + c.questions +

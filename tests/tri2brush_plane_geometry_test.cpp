@@ -1,7 +1,8 @@
-// The shape of the planes, judged exactly: flat triangles and the winding of a brush by each of
-// the three ways (64 bits, 128 bits, wide integers) against sums made here in 128 bits; decimals
-// and exponents as written, where doubles would round; the coordinates read from a plane's text;
-// and the wide integers against 128-bit arithmetic.
+// The shape of the planes, judged exactly: flat triangles, repeated triangles and the area sum
+// of a brush by each of the three ways (64 bits, 128 bits, wide integers) against sums made here
+// in 128 bits; decimals and exponents as written, where doubles would round; the coordinates read
+// from a plane's text, in the one unit a brush keeps them in; and the wide integers against
+// 128-bit arithmetic.
 #include "digits_value.hpp"
 #include "fixed_point_plane.hpp"
 #include "padded_line.hpp"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,58 +24,131 @@ struct triangle {
     std::int64_t c[9];
 };
 
-// p1 . (p2 x p3) and the edge product's zero test, in 128 bits: the oracle for small coordinates.
-__int128 triple_product(const triangle& t) {
-    const std::int64_t* c = t.c;
-    __int128 x = static_cast<__int128>(c[4]) * c[8] - static_cast<__int128>(c[5]) * c[7];
-    __int128 y = static_cast<__int128>(c[5]) * c[6] - static_cast<__int128>(c[3]) * c[8];
-    __int128 z = static_cast<__int128>(c[3]) * c[7] - static_cast<__int128>(c[4]) * c[6];
-    return c[0] * x + c[1] * y + c[2] * z;
-}
-
-bool is_flat(const triangle& t) {
+// The area vector (p2 - p1) x (p3 - p1) in 128 bits: the oracle for coordinates below 2^40.
+struct area {
+    __int128 n[3];
+};
+area area_of(const triangle& t) {
     const std::int64_t* c = t.c;
     __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
     __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
-    return ay * bz - az * by == 0 && az * bx - ax * bz == 0 && ax * by - ay * bx == 0;
+    return {{ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx}};
 }
 
 int sign(__int128 v) {
     return v > 0 ? 1 : v < 0 ? -1 : 0;
 }
 
-// Random brushes of small coordinates, many of them flat or summing to 0: each way of adding a
-// plane gives the oracle's flatness and the oracle's sign of the sum. The wide way is reached by
-// writing some coordinates with eighteen decimals, the same values.
+bool is_flat(const triangle& t) {
+    area a = area_of(t);
+    return a.n[0] == 0 && a.n[1] == 0 && a.n[2] == 0;
+}
+
+// The same corners in the same turn.
+bool repeats(const triangle& a, const triangle& b) {
+    for (int turn = 0; turn < 3; ++turn) {
+        bool same = true;
+        for (int k = 0; k < 9 && same; ++k) same = a.c[k] == b.c[(k + 3 * turn) % 9];
+        if (same) return true;
+    }
+    return false;
+}
+
+// A brush and a store of its own: each store is as large as the program's.
+struct test_brush {
+    std::unique_ptr<plane_store> store = std::make_unique<plane_store>();
+    brush_shape brush{};
+    test_brush() { clear_brush_shape(brush, *store); }
+};
+
+unsigned add_by_small_way(brush_shape& brush, const triangle& t) {
+    kept_plane& plane = next_plane(brush);
+    for (int k = 0; k < 9; ++k) plane.c[k] = t.c[k];
+    return add_small_plane(brush, plane);
+}
+
+unsigned add_by_middle_way(brush_shape& brush, const triangle& t, int exponent) {
+    kept_plane& plane = next_plane(brush);
+    for (int k = 0; k < 9; ++k) plane.c[k] = t.c[k];
+    return add_middle_plane(brush, plane, exponent);
+}
+
+// A whole number written as real_text writes it, read back: the zeros that end it go to the
+// exponent, as in "1.0E+015", with the exponent shift on top.
+written_number written(std::int64_t v, int shift) {
+    if (v == 0) return {0, 0};
+    int exponent = shift;
+    while (v % 10 == 0) {
+        v /= 10;
+        ++exponent;
+    }
+    return {v, exponent};
+}
+
+// Random brushes, many of them flat, repeated or summing to 0: each way of adding a plane gives
+// the oracle's flatness, repeats and area sum. Small coordinates take the small way; all take
+// the middle way, also in a unit of 10^-6; the written way takes them as written, times 10^30,
+// which is no other shape, and wide where their digits reach 2^40.
 TEST(plane_geometry, every_way_agrees_with_the_oracle) {
     std::mt19937_64 random(20);
+    test_brush small, middle, scaled, as_written;
     for (int round = 0; round < 3000; ++round) {
-        std::int64_t span = round % 3 == 0 ? 3 : round % 3 == 1 ? 9 : (std::int64_t{1} << 29);
-        brush_shape in_64{}, in_128{}, written{};
-        __int128 sum = 0;
-        int planes = 1 + static_cast<int>(random() % 6);
+        std::int64_t spans[] = {3, 9, (std::int64_t{1} << 18) - 1, (std::int64_t{1} << 39) - 1,
+                                std::int64_t{99999999999999}};
+        std::int64_t span = spans[round % 5];
+        bool is_small = span < small_plane_limit, is_middle = span < middle_plane_limit;
+        for (test_brush* b : {&small, &middle, &scaled, &as_written})
+            clear_brush_shape(b->brush, *b->store);
+        __int128 sum[3] = {0, 0, 0};
+        std::vector<triangle> seen;
+        int planes = 1 + static_cast<int>(random() % 8);
         for (int p = 0; p < planes; ++p) {
             triangle t;
             for (std::int64_t& v : t.c)
-                v = static_cast<std::int64_t>(random() % (2 * span + 1)) - span;
+                v = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * span + 1)) -
+                    span;
             if (random() % 4 == 0) t.c[6] = t.c[0], t.c[7] = t.c[1], t.c[8] = t.c[2];
-            sum += triple_product(t);
-            bool flat = is_flat(t);
-            EXPECT_EQ(add_plane_64(in_64, t.c), flat);
-            EXPECT_EQ(add_plane_128(in_128, t.c, 0), flat);
-            written_number coordinates[9];
-            for (int n = 0; n < 9; ++n) {
-                bool wide = span <= 9 && (n + p) % 2 == 0;
-                coordinates[n] = wide ? written_number{t.c[n] * 1000000000000000000, -18}
-                                      : written_number{t.c[n], 0};
+            // A triangle and the same one wound the other way sum to 0; the same one again, in
+            // another turn, is a repeat.
+            if (p > 0 && random() % 3 == 0) {
+                const triangle& before = seen[random() % seen.size()];
+                int turn = static_cast<int>(random() % 3);
+                for (int k = 0; k < 9; ++k) t.c[k] = before.c[(k + 3 * turn) % 9];
+                if (random() % 2 == 0)
+                    for (int k = 0; k < 3; ++k) std::swap(t.c[3 + k], t.c[6 + k]);
             }
-            EXPECT_EQ(add_written_plane(written, coordinates), flat);
+            bool repeat = false;
+            for (const triangle& before : seen) repeat = repeat || repeats(before, t);
+            seen.push_back(t);
+            unsigned expected = (is_flat(t) ? flat_plane : 0) | (repeat ? repeated_plane : 0);
+            if (!repeat) {
+                area a = area_of(t);
+                for (int k = 0; k < 3; ++k) sum[k] += a.n[k];
+            }
+            if (is_small) {
+                EXPECT_EQ(add_by_small_way(small.brush, t), expected);
+            }
+            if (is_middle) {
+                EXPECT_EQ(add_by_middle_way(middle.brush, t, 0), expected);
+                EXPECT_EQ(add_by_middle_way(scaled.brush, t, -6), expected);
+            }
+            written_number coordinates[9];
+            for (int n = 0; n < 9; ++n) coordinates[n] = written(t.c[n], 30);
+            EXPECT_EQ(add_written_plane(as_written.brush, coordinates), expected) << round;
         }
-        EXPECT_EQ(winding_sign(in_64), sign(sum));
-        EXPECT_EQ(winding_sign(in_128), sign(sum));
-        EXPECT_EQ(winding_sign(written), sign(sum)) << "round " << round;
-        EXPECT_EQ(in_64.planes, planes);
-        EXPECT_EQ(written.planes, planes);
+        bool zero = sum[0] == 0 && sum[1] == 0 && sum[2] == 0;
+        if (is_small) {
+            EXPECT_EQ(area_sum_is_zero(small.brush), zero) << "round " << round;
+        }
+        if (is_middle) {
+            EXPECT_EQ(area_sum_is_zero(middle.brush), zero) << "round " << round;
+            EXPECT_EQ(area_sum_is_zero(scaled.brush), zero) << "round " << round;
+        }
+        EXPECT_EQ(area_sum_is_zero(as_written.brush), zero) << "round " << round;
+        EXPECT_EQ(as_written.brush.planes, planes);
+        if (span > middle_plane_limit) {
+            EXPECT_EQ(as_written.store->planes[0].way, plane_way::wide);
+        }
     }
 }
 
@@ -81,11 +156,15 @@ written_number number(const char* text) {
     return read_written_number(text);
 }
 
-bool flat_of(const char* const (&texts)[9]) {
-    brush_shape brush{};
+unsigned shape_of(const char* const (&texts)[9]) {
+    test_brush b;
     written_number coordinates[9];
     for (int n = 0; n < 9; ++n) coordinates[n] = number(texts[n]);
-    return add_written_plane(brush, coordinates);
+    return add_written_plane(b.brush, coordinates);
+}
+
+bool flat_of(const char* const (&texts)[9]) {
+    return (shape_of(texts) & flat_plane) != 0;
 }
 
 // The coordinates as written are decimals: 0.1, 0.2 and 0.3 lie on one line, which doubles do not
@@ -102,46 +181,93 @@ TEST(plane_geometry, decimals_are_judged_as_written) {
     EXPECT_TRUE(flat_of({"1.5E-007", "0", "0", "1.5E-007", "0", "0", "64", "0", "0"}));
 }
 
-// A brush's sum is exact too: a triangle and the same one wound the other way sum to 0, which
-// is no inward brush, with decimals and in the exponent form alike; one more triangle decides.
-TEST(plane_geometry, a_sum_of_zero_is_no_winding) {
+// A brush's sum is exact too: a triangle and the same one wound the other way sum to 0, with
+// decimals and in the exponent form alike; one more triangle decides; the first one again is a
+// repeat, which counts once, in any of its turns.
+TEST(plane_geometry, a_triangle_and_its_reverse_sum_to_zero) {
     const char* forms[][9] = {
         {"0.1", "0.7", "0.3", "1.1", "0.2", "0.35", "0.4", "1.9", "0.05"},
         {"1.0E+100", "3", "0.5", "7", "2.5E-050", "11", "13", "1.234567890123E+012", "0.000001"},
     };
     for (const auto& f : forms) {
-        brush_shape brush{};
-        written_number one[9], other[9];
+        test_brush b;
+        written_number one[9], other[9], turned[9];
         for (int n = 0; n < 9; ++n) one[n] = number(f[n]);
         for (int n = 0; n < 9; ++n) other[n] = one[n < 3 ? n : n < 6 ? n + 3 : n - 3];
-        add_written_plane(brush, one);
-        int first = winding_sign(brush);
-        EXPECT_NE(first, 0);
-        add_written_plane(brush, other);
-        EXPECT_EQ(winding_sign(brush), 0);
-        add_written_plane(brush, one);
-        EXPECT_EQ(winding_sign(brush), first);
+        for (int n = 0; n < 9; ++n) turned[n] = one[(n + 3) % 9];
+        EXPECT_EQ(add_written_plane(b.brush, one), 0u);
+        EXPECT_FALSE(area_sum_is_zero(b.brush));
+        EXPECT_EQ(add_written_plane(b.brush, other), 0u);
+        EXPECT_TRUE(area_sum_is_zero(b.brush));
+        EXPECT_EQ(add_written_plane(b.brush, turned), repeated_plane);
+        EXPECT_TRUE(area_sum_is_zero(b.brush));
+        EXPECT_EQ(b.brush.planes, 3);
+        EXPECT_EQ(b.brush.kept, 2);
     }
 }
 
-// Planes of different decimal places in one brush: the sum is kept in the finest unit.
+// Planes of different decimal places in one brush: the sums meet in the finest unit, in 192
+// bits where they fit and in wide integers where they do not. The area vectors here: a, the
+// triangle (0,0,0) (1,0,0) (0,1,0), is (0, 0, 1); the others are it shrunk or turned over.
 TEST(plane_geometry, units_of_one_brush_meet_exactly) {
-    brush_shape brush{};
-    const char* a[9] = {"1", "0", "0", "0", "1", "0", "0", "0", "1"};        // +1
-    const char* b[9] = {"0.5", "0", "0", "0", "0", "2", "0", "1", "0"};      // -1
-    const char* c[9] = {"0.001", "0", "0", "0", "1000", "0", "0", "0", "1"}; // +1
-    const char* d[9] = {"0", "0", "1", "0", "1", "0", "0.001", "0", "0"};    // -0.001
-    for (const auto* t : {&a, &b, &c, &d}) {
-        written_number coordinates[9];
-        for (int n = 0; n < 9; ++n) coordinates[n] = number((*t)[n]);
-        add_written_plane(brush, coordinates);
+    struct row {
+        std::vector<std::vector<const char*>> planes;
+        bool zero;
+    } rows[] = {
+        // +1, then -1/4 four times: 0.5 by 0.5, the unit 10^-1.
+        {{{"0", "0", "0", "1", "0", "0", "0", "1", "0"},
+          {"0", "0", "0", "0", "0.5", "0", "0.5", "0", "0"},
+          {"1", "1", "0", "1", "1.5", "0", "1.5", "1", "0"},
+          {"2", "2", "0", "2", "2.5", "0", "2.5", "2", "0"},
+          {"3", "3", "0", "3", "3.5", "0", "3.5", "3", "0"}},
+         true},
+        // The same, one of the quarters 0.001 short: -(0.5 * 0.499) in 10^-6.
+        {{{"0", "0", "0", "1", "0", "0", "0", "1", "0"},
+          {"0", "0", "0", "0", "0.5", "0", "0.5", "0", "0"},
+          {"1", "1", "0", "1", "1.5", "0", "1.5", "1", "0"},
+          {"2", "2", "0", "2", "2.5", "0", "2.5", "2", "0"},
+          {"3", "3", "0", "3", "3.499", "0", "3.5", "3", "0"}},
+         false},
+        // A unit finer than 192 bits take beside a large one: 10^12 by 10^-12 is 1.
+        {{{"0", "0", "0", "1", "0", "0", "0", "1", "0"},
+          {"0", "0", "0", "0", "1.0E-012", "0", "1.0E+012", "0", "0"}},
+         true},
+        {{{"0", "0", "0", "1", "0", "0", "0", "1", "0"},
+          {"0", "0", "0", "0", "1.0E-012", "0", "1.1E+012", "0", "0"}},
+         false},
+        // The middle way's unit taken finer by a plane that comes later, and coarser.
+        {{{"0", "0", "0", "0", "0.25", "0", "0.25", "0", "0"},
+          {"0", "0", "0", "0.5", "0", "0", "0", "0.125", "0"}},
+         true},
+    };
+    for (const row& r : rows) {
+        test_brush b;
+        for (const auto& texts : r.planes) {
+            written_number coordinates[9];
+            for (int n = 0; n < 9; ++n) coordinates[n] = number(texts[static_cast<std::size_t>(n)]);
+            add_written_plane(b.brush, coordinates);
+        }
+        EXPECT_EQ(area_sum_is_zero(b.brush), r.zero) << r.planes.back()[4];
     }
-    EXPECT_EQ(winding_sign(brush), 1); // 1 - 1 + 1 - 0.001
-    written_number minus[9];
-    const char* e[9] = {"0", "0", "0.999", "0", "1", "0", "1", "0", "0"}; // -0.999
-    for (int n = 0; n < 9; ++n) minus[n] = number(e[n]);
-    add_written_plane(brush, minus);
-    EXPECT_EQ(winding_sign(brush), 0);
+}
+
+// A brush of more planes than it keeps: the planes past the store still count in the area sum,
+// in the small sums folded into 192 bits now and then, and repeats are looked for among the
+// planes kept only.
+TEST(plane_geometry, planes_past_the_store_are_summed) {
+    test_brush b;
+    // Twice as many as are kept, in pairs of a triangle and its reverse: the sum stays 0.
+    for (int i = 0; i < 2 * kept_plane_limit + 2; ++i) {
+        std::int64_t x = i / 2;
+        triangle t = {{x, 0, 0, x + 1, 0, 0, x, 1, 0}};
+        if (i % 2 == 1) std::swap(t.c[3], t.c[6]), std::swap(t.c[4], t.c[7]);
+        EXPECT_EQ(add_by_small_way(b.brush, t), 0u) << i;
+    }
+    EXPECT_TRUE(area_sum_is_zero(b.brush));
+    EXPECT_EQ(b.brush.kept, kept_plane_limit);
+    triangle last = {{0, 0, 0, 1, 0, 0, 0, 1, 0}};
+    EXPECT_EQ(add_by_small_way(b.brush, last), 0u); // a repeat, but past the store
+    EXPECT_FALSE(area_sum_is_zero(b.brush));
 }
 
 TEST(written_coordinates, read_as_the_rule_reads_them) {
@@ -225,7 +351,7 @@ bool digits_of_line(const std::string& line, bool even, bool keep, std::string& 
 // shape of most exported files, which takes a way of its own.
 TEST(coordinate_digits, give_the_values_of_the_text_written) {
     std::mt19937_64 random(23);
-    int usable = 0, one_count = 0;
+    int usable = 0, unusable = 0, one_count = 0;
     for (int round = 0; round < 30000; ++round) {
         bool even = round % 3 == 1, keep = round % 3 == 2;
         int shared = keep && round % 9 == 8 ? 1 + static_cast<int>(random() % 8) : 0;
@@ -243,24 +369,49 @@ TEST(coordinate_digits, give_the_values_of_the_text_written) {
         text += " ) sky1";
         std::int64_t values[10];
         int exponent = 0;
-        if (!coordinate_values_of(digits, values, exponent)) continue;
-        ++usable;
         written_number coordinates[9];
         read_plane_coordinates(text.c_str(), coordinates);
+        // The unit kept_plane asks for: the finest the written coordinates need.
+        int finest = 0;
+        std::int64_t largest = 0;
+        for (const written_number& n : coordinates)
+            if (n.mantissa != 0) finest = std::min(finest, n.exponent);
+        plane_values kind = coordinate_values_of(digits, values, exponent);
+        if (kind == plane_values::unusable) {
+            // Only where a value over the unit of the fields' most fraction digits is too large.
+            int field_digits = std::max(digits.fraction_digits, 0);
+            for (int n = 0; n < 9 && digits.fraction_digits < 0; ++n)
+                field_digits = std::max(field_digits, digits.fraction_counts[n]);
+            bool too_large = false;
+            for (const written_number& n : coordinates) {
+                __int128 v = n.mantissa < 0 ? -n.mantissa : n.mantissa;
+                for (int k = n.exponent + field_digits; k > 0; --k) v *= 10;
+                too_large = too_large || v >= middle_plane_limit;
+            }
+            EXPECT_TRUE(too_large) << text;
+            ++unusable;
+            continue;
+        }
+        ++usable;
+        ASSERT_EQ(exponent, finest) << text;
         for (int n = 0; n < 9; ++n) {
             std::int64_t expected = coordinates[n].mantissa;
             for (int k = exponent; k < coordinates[n].exponent; ++k) expected *= 10;
-            ASSERT_GE(coordinates[n].exponent, exponent) << text;
             ASSERT_EQ(values[n], expected) << n << " in " << text << " of " << line;
+            largest = std::max(largest, expected < 0 ? -expected : expected);
         }
+        EXPECT_EQ(kind == plane_values::small, exponent == 0 && largest < small_plane_limit)
+            << text;
     }
+    EXPECT_GT(unusable, 0);
     EXPECT_GT(usable, 2000);
     EXPECT_GT(one_count, 1000);
 }
 
 // The values over one unit fit while they stay below 2^40 = 1,099,511,627,776 of it: five
 // decimals put the border between 10995116.27775 and 10995116.27776, negative or not; mixed
-// counts of decimals have the same border over the finest unit.
+// counts of decimals have the same border over the finest unit. And the unit is the finest the
+// written coordinates need: fractions that all end in 0 are written shorter, and are refused.
 TEST(coordinate_digits, fit_below_two_to_the_forty) {
     struct row {
         const char* field;
@@ -280,12 +431,46 @@ TEST(coordinate_digits, fit_below_two_to_the_forty) {
         ASSERT_TRUE(digits_of_line(line, false, true, text, digits)) << line;
         std::int64_t values[10];
         int exponent = 0;
-        EXPECT_EQ(coordinate_values_of(digits, values, exponent), r.fits) << line;
+        EXPECT_EQ(coordinate_values_of(digits, values, exponent) != plane_values::unusable, r.fits)
+            << line;
         if (r.fits) {
             std::int64_t expected = read_written_number(r.field).mantissa;
             for (int k = read_written_number(r.field).exponent; k > exponent; --k) expected *= 10;
             EXPECT_EQ(values[0], expected) << line;
         }
+    }
+}
+
+// The unit of the values is the one the written form needs, whatever zeros end the fields: a
+// file written with a fixed count of decimals gives the same planes as one written without them.
+TEST(coordinate_digits, take_the_unit_of_the_written_form) {
+    struct row {
+        const char* field;
+        const char* others; // the eight other fields
+        int exponent;
+        std::int64_t first; // the first value
+        plane_values kind;
+    } rows[] = {
+        {"1.50", "2.50", -1, 15, plane_values::middle},
+        {"1.50", "2.25", -2, 150, plane_values::middle},
+        {"64.000000", "-8.000000", 0, 64, plane_values::small},
+        {"-0.000", "0.10", -1, 0, plane_values::middle},
+        {"0.125", "0.000", -3, 125, plane_values::middle},
+        {"1.5", "2.000000", -1, 15, plane_values::middle},
+        {"524288.000", "1.000", 0, 524288, plane_values::middle}, // 2^19
+        {"524287.000", "1.000", 0, 524287, plane_values::small},
+    };
+    for (const row& r : rows) {
+        std::string line = r.field;
+        for (int n = 1; n < 9; ++n) line += std::string(" ") + r.others;
+        coordinate_digits digits;
+        std::string text;
+        ASSERT_TRUE(digits_of_line(line, false, true, text, digits)) << line;
+        std::int64_t values[10];
+        int exponent = 1;
+        EXPECT_EQ(coordinate_values_of(digits, values, exponent), r.kind) << line;
+        EXPECT_EQ(exponent, r.exponent) << line;
+        EXPECT_EQ(values[0], r.first) << line;
     }
 }
 

@@ -26,7 +26,8 @@ std::string command(const std::string& arguments = "") {
 // The rows of the dialogue, the warning of the one triangle of room.raw under them, and what the
 // shell writes after the program.
 std::vector<std::string> rows_with_warning(std::vector<std::string> rows) {
-    for (const std::string& row : terminal_rows(few_planes_warning(1, 1), 60)) rows.push_back(row);
+    for (const std::string& row : terminal_rows(few_planes_warning(1, 1, "Floor", "room.raw"), 60))
+        rows.push_back(row);
     rows.push_back("status=0");
     rows.push_back("modes kept");
     return rows;

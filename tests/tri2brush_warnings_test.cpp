@@ -1,9 +1,11 @@
 // The warnings tri2brush writes on standard error after a conversion: for each kind of trouble
-// one line with the count, the first line and what to do, word for word; the MAP file's bytes
-// stay those of the rule, and the exit status 0. A clean file prints nothing.
+// one line in the form editors jump to, the file and the first line, then the count and what to
+// do, word for word; the MAP file's bytes stay those of the rule, and the exit status 0. A clean
+// file prints nothing.
 #include "plane_rule.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
+#include "troubles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -78,18 +80,15 @@ TEST(winding, a_clockwise_cube_is_clean_and_a_counter_clockwise_one_is_told) {
         run = convert(other, "Cube\r\n" + raw_lines(counter_clockwise_cube()), answers);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.errors,
-                  "tri2brush: 1 brush wound counter-clockwise seen from outside (begun at line 1): "
-                  "their planes face inward and editors build nothing of them; flip the normals in "
-                  "the modeller and export again\n")
+                  "ROOM.RAW:1: warning: 1 brush is inside out (\"Cube\" begins here): its planes "
+                  "face inward and editors build nothing; flip the normals\n")
             << answers;
     }
 }
 
 // The line that tells a brush of fewer than four planes, as each single triangle below is.
-const std::string few =
-    "tri2brush: 1 brush of fewer than four planes, which is no solid (begun at line 1): editors "
-    "reject or drop such a brush; each name line begins a brush of the triangles after it, so put "
-    "one before each convex solid of four or more triangles\n";
+const std::string few = "ROOM.RAW:1: warning: 1 brush has fewer than four planes (the unnamed "
+                        "brush begins here): no solid; give each solid four or more triangles\n";
 
 struct warning_row {
     const char* what;
@@ -100,59 +99,62 @@ struct warning_row {
 const warning_row warning_rows[] = {
     {"two spaces in a row among the nine numbers",
      {"0  0 0 64 0 0 64 64 0"},
-     "tri2brush: 1 triangle line with two spaces in a row among the nine numbers (at line 1): "
-     "the numbers after them moved on to later coordinates and the empty field between them was "
-     "read as 0; make the spaces single, for one with tr -s ' '\n" +
+     "ROOM.RAW:1: warning: 1 triangle line has two spaces in a row: the numbers after them moved "
+     "on; make the spaces single (tr -s ' ')\n" +
          few},
     {"a tab between numbers",
      {"1\t2 3 4 5 6 7 8 9 10"},
-     "tri2brush: 1 triangle line with a tab among the nine numbers (at line 1): numbers joined by "
-     "a tab were read as one field and the coordinates missing after it as 0; put single spaces "
-     "between the numbers, for one with tr -s '\\t ' ' '\n" +
+     "ROOM.RAW:1: warning: 1 triangle line has a tab between numbers: both were read as one "
+     "number; use single spaces instead\n" +
          few},
     {"fewer than nine numbers",
      {"0 0 0 64 0 0 64 64"},
-     "tri2brush: 1 triangle line with fewer than nine numbers (at line 1): the missing "
-     "coordinates were written as 0; every line that begins with a number is a triangle, so a "
-     "name line must not begin with one\n" +
+     "ROOM.RAW:1: warning: 1 triangle line has fewer than nine numbers: the missing ones were "
+     "written as 0; a name must not begin with a digit\n" +
          few},
+    {"more than nine numbers: a colour first",
+     {"1 1 1 0 0 0 64 0 0 64 64 0", "0 1 1 0 0 0 64 0 0 64 64 0"},
+     "ROOM.RAW:1: warning: 2 triangle lines have more than nine numbers (the first is here): "
+     "those after the ninth were not read; write only the nine coordinates\n" +
+         few},
+    // Fields after the ninth are not read, and a word there changes nothing.
+    {"a word after the nine numbers is not told", {"0 0 0 64 0 0 64 64 0 wall"}, few},
     {"a field that is not a number: a decimal comma",
      {"0 0 0 64 0 0 64 64 0,5"},
-     "tri2brush: 1 triangle line with a field that is not a number (at line 1): such a field was "
-     "read as far as it is a number, or as 0; write each coordinate as a plain number such as "
-     "-12.5 (a comma is no decimal point)\n" +
+     "ROOM.RAW:1: warning: 1 triangle line has a field that is not a number: read as far as it "
+     "is one, or as 0; write plain numbers such as -12.5\n" +
          few},
     {"corners on one line",
      {"0 0 0 64 0 0 128 0 0"},
-     "tri2brush: 1 triangle whose corners lie on one line or in one point as the MAP file holds "
-     "them (at line 1): editors drop such planes; remove them in the modeller, or keep decimal "
-     "points where rounding made them flat\n" +
+     "ROOM.RAW:1: warning: 1 triangle has corners on one line or in one point: editors drop such "
+     "planes; remove them, or keep decimal points\n" +
          few},
     {"corners rounded into one point",
      {"0.2 0.1 0 0.4 0 0 0 0.3 0"},
-     "tri2brush: 1 triangle whose corners lie on one line or in one point as the MAP file holds "
-     "them (at line 1): editors drop such planes; remove them in the modeller, or keep decimal "
-     "points where rounding made them flat\n" +
+     "ROOM.RAW:1: warning: 1 triangle has corners on one line or in one point: editors drop such "
+     "planes; remove them, or keep decimal points\n" +
+         few},
+    {"a triangle repeated in another turn",
+     {"0 0 0 64 0 0 64 64 0", "64 64 0 0 0 0 64 0 0"},
+     "ROOM.RAW:2: warning: 1 triangle repeats an earlier one of the brush: editors keep one "
+     "plane; remove the repeats\n" +
          few},
     {"a later piece of a long comment line read as a triangle",
      {"a " + std::string(259, 'b') + "0 0 0 64 0 0 64 64 0"},
-     few + "tri2brush: 1 line longer than 260 bytes, a CR at the end counted, read in pieces of "
-           "261 (at line 1): a later piece was taken as a triangle or a name line of its own; "
-           "break such lines, or shorten the names and comments\n"},
+     few + "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a "
+           "triangle or a name line; break such lines\n"},
     {"a later piece of a long name line read as a name line",
      {std::string(261, 'n') + "Wall"},
-     "tri2brush: 1 line longer than 260 bytes, a CR at the end counted, read in pieces of 261 (at "
-     "line 1): a later piece was taken as a triangle or a name line of its own; break such lines, "
-     "or shorten the names and comments\n"},
+     "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a "
+     "triangle or a name line; break such lines\n"},
     {"a line of 261 bytes and its LF: the empty rest is a name line",
      {"a " + std::string(259, 'b')},
-     "tri2brush: 1 line longer than 260 bytes, a CR at the end counted, read in pieces of 261 (at "
-     "line 1): a later piece was taken as a triangle or a name line of its own; break such lines, "
-     "or shorten the names and comments\n"},
+     "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a "
+     "triangle or a name line; break such lines\n"},
     {"a line cut at a NUL",
      {"a comment\0 0 0 0 64 0 0 64 64 0"s},
-     "tri2brush: 1 line cut at a NUL byte (at line 1): the bytes after the NUL up to the line end "
-     "were dropped; remove the NUL bytes, for one with tr -d '\\000'\n"},
+     "ROOM.RAW:1: warning: 1 line is cut at a NUL byte: the bytes after it were dropped; remove "
+     "the NULs (tr -d '\\000')\n"},
 };
 
 TEST(warnings, each_kind_has_its_line_and_the_map_file_stays_the_rule_s) {
@@ -177,6 +179,40 @@ TEST(warnings, each_kind_has_its_line_and_the_map_file_stays_the_rule_s) {
         EXPECT_EQ(visible_bytes(read_file(dir.file("ROOM.MAP"))), visible_bytes(map_by_rule(read)))
             << row.what;
     }
+}
+
+// Each warning stays under 200 columns with a file name of 30 characters, counts and lines of
+// seven digits and a brush name as long as a line can make it.
+TEST(warnings, every_line_is_shorter_than_200_columns) {
+    std::string start = std::string(30, 'f') + ":1234567: warning: ";
+    for (int kind = 0; kind < trouble_kinds; ++kind)
+        for (std::int64_t count : {1, 1234567}) {
+            std::string line =
+                start + warning_text(static_cast<trouble>(kind), count, std::string(260, 'n'));
+            EXPECT_LT(line.size(), 200u) << line;
+        }
+}
+
+// A long name is shown cut, to 20 characters with its "..."; a double quote in it is shown as a
+// single one, so that no editor takes what stands between two of them for a file.
+TEST(warnings, name_brushes_shortly_and_without_double_quotes) {
+    EXPECT_EQ(warning_text(trouble::not_convex, 2, std::string(21, 'n')),
+              "2 brushes are not convex (the first, \"" + std::string(17, 'n') +
+                  "...\", begins here): editors build where their planes meet; split each into "
+                  "convex groups");
+    EXPECT_EQ(warning_text(trouble::inside_out, 1, std::string(20, 'n')),
+              "1 brush is inside out (\"" + std::string(20, 'n') +
+                  "\" begins here): its planes face inward and editors build nothing; flip the "
+                  "normals");
+    EXPECT_EQ(warning_text(trouble::not_closed, 1, "Door \"12\": 3"),
+              "1 brush is not closed (\"Door '12': 3\" begins here): a face is missing, open or "
+              "flipped; close the mesh");
+    EXPECT_EQ(warning_text(trouble::few_planes, 3, ""),
+              "3 brushes have fewer than four planes (the first, the unnamed brush, begins here): "
+              "no solid; give each solid four or more triangles");
+    EXPECT_EQ(warning_text(trouble::convexity_unjudged, 2, "Big"),
+              "2 brushes of over 4,096 planes are closed, convexity not judged (the first, "
+              "\"Big\", begins here); split each into convex groups");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "troubles.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -24,6 +25,15 @@ namespace {
     if ((marks & cut_at_nul) != 0) note_line_trouble(trouble::nul_in_line, number);
     if ((marks & later_piece) != 0 && classify_line(line) != raw_line_kind::comment)
         note_line_trouble(trouble::long_line, number);
+}
+
+// The files are closed, and the MAP file is complete: now the user learns what in it may not be
+// what was meant. The warnings name the input as it is on disk, which its channel knows while
+// it is open. Kept out of line: it runs once, after the lines.
+[[gnu::cold, gnu::noinline]] void close_and_warn() {
+    std::string input_file = channel_file_name(input_channel);
+    close_all();
+    print_warnings(input_file);
 }
 
 } // namespace
@@ -55,8 +65,6 @@ run_end run_conversion() {
     progress_finish();
 
     write_trailer();
-    close_all();
-    // The MAP file is complete: now the user learns what in it may not be what was meant.
-    print_warnings();
+    close_and_warn();
     return run_end::completed;
 }

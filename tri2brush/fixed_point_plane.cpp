@@ -39,8 +39,9 @@ namespace {
         std::memcpy(out, " ) ( ", 5);
         out += n == 2 || n == 5 ? 5 : 1;
     }
+    digits.fields_end = field - 1;
     digits.words[9] = 0;
-    digits.fractions[9] = 0;
+    digits.fractions[9] = std::uint64_t{'0'} << 56; // a last digit 0, which sets no unit
     digits.signs[9] = 0;
     digits.usable = usable;
     digits.fraction_digits = !keep_decimals ? 0 : counts_any == counts_all ? counts_any : -1;

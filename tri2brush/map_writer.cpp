@@ -1,5 +1,6 @@
 #include "map_writer.hpp"
 
+#include "brush_judgement.hpp"
 #include "channels.hpp"
 #include "console.hpp"
 #include "digit_runs.hpp"
@@ -30,10 +31,16 @@ constexpr std::string_view texture_text = "sky1 0 0 0 1.000000 1.000000";
 // triangle line: a group of more comments than that is written as a brush at once.
 constexpr std::size_t most_waiting_bytes = 65536;
 
-// A plane of the open brush was written: its shape counts for the brush, and a flat one is a
-// trouble of the line just read.
-void count_plane(bool flat) {
-    if (flat) note_trouble(trouble::flat_triangle, line_number(input_channel));
+// A plane of the open brush was written: what its shape showed is a trouble of the line just
+// read.
+[[gnu::cold, gnu::noinline]] void note_plane_troubles(unsigned shape) {
+    std::int64_t line = line_number(input_channel);
+    if ((shape & flat_plane) != 0) note_trouble(trouble::flat_triangle, line);
+    if ((shape & repeated_plane) != 0) note_trouble(trouble::repeated_triangle, line);
+}
+inline void count_plane(unsigned shape) {
+    if (shape != 0) [[unlikely]]
+        note_plane_troubles(shape);
 }
 
 // The plane line by the rule: each coordinate from its own field and its text printed on its
@@ -56,27 +63,44 @@ void write_plane_by_rule(std::string_view line) {
     count_plane(add_written_plane(open_brush, coordinates));
 }
 
-// Adds a plane a fast stage made at text to the open brush; true when it is flat. Coordinates of
-// at most eight digits before their point and after it come from the digits the stage left,
-// whole numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit; other coordinates
-// are read from the text.
-bool add_fast_plane(const char* text, const coordinate_digits& digits) {
-    std::int64_t values[10];
+// Adds a plane a fast stage made at text to the open brush; gives what its shape showed.
+// Coordinates of at most eight digits before their point and after it come from the digits the
+// stage left, whole numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit;
+// other coordinates are read from the text.
+unsigned add_fast_plane(const char* text, const coordinate_digits& digits) {
+    // The values go where the brush keeps them.
+    kept_plane& plane = next_plane(open_brush);
     int exponent = 0;
-    if (digits.usable && coordinate_values_of(digits, values, exponent))
-        return exponent == 0 ? add_plane_64(open_brush, values)
-                             : add_plane_128(open_brush, values, exponent);
+    if (digits.usable) {
+        switch (coordinate_values_of(digits, plane.c, exponent)) {
+        case plane_values::small: return add_small_plane(open_brush, plane);
+        case plane_values::middle: return add_middle_plane(open_brush, plane, exponent);
+        case plane_values::unusable: break;
+        }
+    }
     written_number coordinates[9];
     read_plane_coordinates(text + 2, coordinates); // after "( "
     return add_written_plane(open_brush, coordinates);
 }
 
+// The troubles of a brush's shape, judged now that it is complete, counted at the line it began.
+void judge_open_brush() {
+    trouble kind;
+    switch (judge_brush(open_brush)) {
+    case brush_verdict::sound: return;
+    case brush_verdict::few_planes: kind = trouble::few_planes; break;
+    case brush_verdict::not_closed: kind = trouble::not_closed; break;
+    case brush_verdict::not_convex: kind = trouble::not_convex; break;
+    case brush_verdict::inside_out: kind = trouble::inside_out; break;
+    case brush_verdict::not_judged: kind = trouble::convexity_unjudged; break;
+    default: return;
+    }
+    note_brush_trouble(kind, brush_line, brush_name);
+}
+
 // The shape of the open brush is judged, and it is closed.
 void end_brush() {
-    if (open_brush.planes < 4)
-        note_trouble(trouble::few_planes, brush_line);
-    else if (winding_sign(open_brush) > 0)
-        note_trouble(trouble::inward_brush, brush_line);
+    judge_open_brush();
     print_line(map_file, "}");
     brush_open = false;
 }
@@ -102,7 +126,8 @@ void end_group() {
         print_line(map_file, "{");
         print_line(map_file, "// Brush name -- '' //");
         brush_line = line_number(input_channel);
-        clear_brush_shape(open_brush);
+        brush_name.clear();
+        clear_brush_shape(open_brush, open_brush_store);
     }
     brush_open = true;
 }
@@ -122,6 +147,13 @@ static_assert(plane_end_size <= plane_end.size());
 // The plane line of a fast stage: "( ", the coordinates, the end.
 static_assert(2 + std::max(whole_number_plane_room, fixed_point_plane_room) + plane_end.size() <=
               output_room_size);
+
+// A line a fast stage took holds more than nine fields: a number among those after the ninth is
+// a trouble.
+[[gnu::cold, gnu::noinline]] void note_numbers_after_the_ninth(std::string_view line) {
+    if (numbers_after_the_ninth(line))
+        note_trouble(trouble::too_many_numbers, line_number(input_channel));
+}
 
 // The line as the fast stages read it, with line_slack spaces after it, put eight at a time.
 char padded_line[longest_line + line_slack];
@@ -177,9 +209,12 @@ bool write_plane_fast(std::string_view line) {
         open_brush_for_a_plane();
         return write_plane_fast(line);
     }
-    bool flat = add_fast_plane(room, digits);
+    unsigned shape = add_fast_plane(room, digits);
     output_taken(output_channel, static_cast<std::size_t>(end - room));
-    count_plane(flat);
+    count_plane(shape);
+    // The stages read nine fields: what follows them is looked at only when there is any.
+    if (digits.fields_end != padded_line + line.size()) [[unlikely]]
+        note_numbers_after_the_ninth(line);
     return true;
 }
 
@@ -202,7 +237,8 @@ void start_brush(std::string_view line) {
     print_line(map_file, "' //");
     brush_waiting = true;
     brush_line = line_number(input_channel);
-    clear_brush_shape(open_brush);
+    brush_name = line;
+    clear_brush_shape(open_brush, open_brush_store);
 }
 
 void write_trailer() {

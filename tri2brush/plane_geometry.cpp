@@ -1,16 +1,20 @@
-// The planes whose coordinates do not fit 64-bit arithmetic, and the sums that outgrow 128 bits.
+// The planes whose coordinates do not fit the small or middle way, the sums whose units differ,
+// and the repeats of a brush's triangles.
 //
-// Why 8,192 bits hold every plane exactly: a coordinate tri2brush writes is m * 10^e with
-// |m| < 10^15 and, as real_text writes a double, 10^-339 < |m * 10^e| < 10^309. Put over the
-// finest unit among a plane's nine, 10^F with F <= 338, each is a whole number below 10^647;
-// an edge is below 2^2151, an edge product below 2^4303 and the triple product below 2^6456.
-// A brush's sum, in units of the finest plane of the brush, holds triple products each below
-// 6 * 10^(927 + 1014) < 2^6450, and a file of fewer than 2^40 planes keeps it below 2^6490.
+// Why 8,192 bits hold every sum exactly: a coordinate tri2brush writes is m * 10^e with
+// |m| < 10^15 and, as real_text writes a double, 10^-339 < |m * 10^e| < 10^309, so e > -354.
+// An area vector's component is below 2 * (2 * 10^309)^2 < 10^619 in value; a brush of fewer
+// than 2^40 planes sums to below 2^40 * 10^619. Every wide sum is held in units of 10^u with u
+// at least the finest of the brush's planes, 2 * e > -708, so as a whole number it stays below
+// 2^40 * 10^1327 < 2^4450; each plane's own coordinates, over their finest unit, are below
+// 10^(309 + 354) < 2^2203, and their products below 2^4410.
 #include "plane_geometry.hpp"
 
 #include "powers_of_ten.hpp"
 
 #include <limits>
+
+plane_store open_brush_store;
 
 namespace {
 
@@ -21,47 +25,211 @@ wide_integer wide_coordinate(const written_number& n, int finest) {
     return wide_times_power_of_ten(wide_from(n.mantissa), n.exponent - finest);
 }
 
+// The 192-bit sum as a wide integer.
+wide_integer wide_from_192(const sum_192& sum) {
+    const wide_integer two_to_64 = wide_from(static_cast<__int128>(1) << 64);
+    wide_integer v = wide_from(sum.high);
+    v = wide_product(v, two_to_64);
+    v = wide_sum(v, wide_from(static_cast<__int128>(static_cast<std::uint64_t>(sum.low >> 64))));
+    v = wide_product(v, two_to_64);
+    return wide_sum(v, wide_from(static_cast<__int128>(static_cast<std::uint64_t>(sum.low))));
+}
+
+sum_192 sum_of_192(const sum_192& a, const sum_192& b) {
+    unsigned __int128 low = a.low + b.low;
+    return {low, a.high + b.high + static_cast<std::int64_t>(low < a.low)};
+}
+
+bool is_zero_192(const sum_192& a) {
+    return a.low == 0 && a.high == 0;
+}
+
+// sum * 10^k for k >= 0, when it stays below 2^190 in magnitude; false (the sum then means
+// nothing) when it would not.
+bool times_power_of_ten_192(sum_192& sum, int k) {
+    bool negative = sum.high < 0;
+    // The magnitude in three 64-bit limbs, the lowest first.
+    std::uint64_t limb[3] = {static_cast<std::uint64_t>(sum.low),
+                             static_cast<std::uint64_t>(sum.low >> 64),
+                             static_cast<std::uint64_t>(sum.high)};
+    if (negative) {
+        // Two's complement: invert and add one.
+        unsigned carry = 1;
+        for (std::uint64_t& l : limb) {
+            l = ~l + carry;
+            carry = carry != 0 && l == 0 ? 1 : 0;
+        }
+    }
+    for (; k > 0; k -= 18) {
+        auto factor = static_cast<std::uint64_t>(powers_of_ten[k < 18 ? k : 18]);
+        unsigned __int128 carry = 0;
+        for (std::uint64_t& l : limb) {
+            unsigned __int128 t = static_cast<unsigned __int128>(l) * factor + carry;
+            l = static_cast<std::uint64_t>(t);
+            carry = t >> 64;
+        }
+        if (carry != 0 || (limb[2] >> 62) != 0) return false;
+    }
+    if (negative) {
+        unsigned carry = 1;
+        for (std::uint64_t& l : limb) {
+            l = ~l + carry;
+            carry = carry != 0 && l == 0 ? 1 : 0;
+        }
+    }
+    sum.low = static_cast<unsigned __int128>(limb[1]) << 64 | limb[0];
+    sum.high = static_cast<std::int64_t>(limb[2]);
+    return true;
+}
+
+// Adds v, in units of 10^unit, to the brush's wide sum of that component, which takes the finer
+// of the two units.
+void add_wide_area(brush_shape& brush, int axis, const wide_integer& v, int unit) {
+    wide_integer& sum = brush.wide_sum[axis];
+    if (unit < brush.wide_exponent) {
+        sum = wide_sum(wide_times_power_of_ten(sum, brush.wide_exponent - unit), v);
+    } else {
+        sum = wide_sum(sum, wide_times_power_of_ten(v, unit - brush.wide_exponent));
+    }
+}
+
+// Makes the wide sums the ones the brush adds to, in units of 10^unit at most, their value kept.
+void start_wide_sums(brush_shape& brush, int unit) {
+    if (!brush.wide) {
+        for (wide_integer& sum : brush.wide_sum) {
+            sum.used = 0;
+            sum.negative = false;
+        }
+        brush.wide_exponent = unit;
+        brush.wide = true;
+        return;
+    }
+    if (unit < brush.wide_exponent) {
+        for (wide_integer& sum : brush.wide_sum)
+            sum = wide_times_power_of_ten(sum, brush.wide_exponent - unit);
+        brush.wide_exponent = unit;
+    }
+}
+
+// Adds a sum of 192 bits in units of 10^unit to the wide sums.
+void add_192_to_wide(brush_shape& brush, const sum_192 (&sum)[3], int unit) {
+    start_wide_sums(brush, unit);
+    for (int axis = 0; axis < 3; ++axis) add_wide_area(brush, axis, wide_from_192(sum[axis]), unit);
+}
+
+void fold_small_sums(brush_shape& brush) {
+    for (int axis = 0; axis < 3; ++axis) {
+        add_192(brush.small_total[axis], brush.small_sum[axis]);
+        brush.small_sum[axis] = 0;
+    }
+}
+
+bool same_corner(const kept_plane& a, int i, const kept_plane& b, int j, const plane_store& store,
+                 int a_index, int b_index) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a.c[3 * i + axis] != b.c[3 * j + axis]) return false;
+        if (a.way == plane_way::wide && store.wide_exponents[a_index][3 * i + axis] !=
+                                            store.wide_exponents[b_index][3 * j + axis])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-void clear_brush_shape(brush_shape& brush) {
+void clear_brush_shape(brush_shape& brush, plane_store& store) {
+    // The table's entries of the planes the brush kept before are the only ones in use.
+    if (brush.store == &store)
+        for (int i = 0; i < brush.kept; ++i) store.slots[store.planes[i].slot] = 0;
+    else
+        for (std::uint32_t& slot : store.slots) slot = 0;
     brush.planes = 0;
-    brush.volume = 0;
-    brush.volume_exponent = 0;
+    brush.kept = 0;
+    brush.store = &store;
+    brush.next = store.planes;
+    for (int axis = 0; axis < 3; ++axis) {
+        brush.small_sum[axis] = 0;
+        brush.small_total[axis] = {0, 0};
+        brush.middle_sum[axis] = {0, 0};
+    }
+    brush.middle_exponent = INT_MIN;
     brush.wide = false;
-    brush.wide_volume.used = 0;
-    brush.wide_volume.negative = false;
+    brush.wide_exponent = 0;
 }
 
-// Why 128 bits do: whole numbers below 2^40 in magnitude make edges below 2^41, edge products below
-// 2^82 and their differences below 2^83, the triple product below 3 * 2^40 * 2^83 < 2^125.
-bool add_plane_128(brush_shape& brush, const std::int64_t* c, int exponent) {
-    __int128 ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
-    __int128 bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
-    __int128 nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-    add_volume(brush, c[0] * nx + c[1] * ny + c[2] * nz, 3 * exponent);
-    return nx == 0 && ny == 0 && nz == 0;
+bool repeats_kept_plane(const brush_shape& brush, int index) {
+    const plane_store& store = *brush.store;
+    const kept_plane& a = store.planes[index];
+    const kept_plane& b = store.planes[brush.kept];
+    if (a.way != b.way || a.exponent != b.exponent) return false;
+    for (int turn = 0; turn < 3; ++turn) {
+        bool same = true;
+        for (int corner = 0; corner < 3 && same; ++corner)
+            same = same_corner(a, corner, b, (corner + turn) % 3, store, index, brush.kept);
+        if (same) return true;
+    }
+    return false;
 }
 
-bool add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]) {
+void count_plane_beyond_store(brush_shape& brush) {
+    // At most kept_plane_limit small planes since the last fold: below 2^(41 + 12).
+    if (brush.planes % kept_plane_limit == 0) fold_small_sums(brush);
+}
+
+void add_middle_area_elsewhere(brush_shape& brush, const __int128 (&n)[3], int exponent) {
+    sum_192 area[3] = {{0, 0}, {0, 0}, {0, 0}};
+    for (int axis = 0; axis < 3; ++axis) add_192(area[axis], n[axis]);
+    if (brush.middle_exponent == INT_MIN) {
+        brush.middle_exponent = exponent;
+        for (int axis = 0; axis < 3; ++axis) brush.middle_sum[axis] = area[axis];
+        return;
+    }
+    // The finer unit takes the other sum; where 192 bits do not hold it, the wide sums do.
+    int step = 2 * (brush.middle_exponent - exponent);
+    bool fits = true;
+    if (step > 0) {
+        sum_192 scaled[3] = {brush.middle_sum[0], brush.middle_sum[1], brush.middle_sum[2]};
+        for (sum_192& s : scaled) fits = fits && times_power_of_ten_192(s, step);
+        if (fits) {
+            for (int axis = 0; axis < 3; ++axis)
+                brush.middle_sum[axis] = sum_of_192(scaled[axis], area[axis]);
+            brush.middle_exponent = exponent;
+            return;
+        }
+    } else {
+        for (sum_192& s : area) fits = fits && times_power_of_ten_192(s, -step);
+        if (fits) {
+            for (int axis = 0; axis < 3; ++axis)
+                brush.middle_sum[axis] = sum_of_192(brush.middle_sum[axis], area[axis]);
+            return;
+        }
+        area[0] = area[1] = area[2] = sum_192{0, 0};
+        for (int axis = 0; axis < 3; ++axis) add_192(area[axis], n[axis]);
+    }
+    add_192_to_wide(brush, area, 2 * exponent);
+}
+
+unsigned add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]) {
     // The finest unit among the coordinates; a zero has none of its own.
     int finest = std::numeric_limits<int>::max();
     for (const written_number& n : coordinates)
         if (n.mantissa != 0 && n.exponent < finest) finest = n.exponent;
     if (finest == std::numeric_limits<int>::max()) finest = 0;
     // Most planes are whole numbers of it that 64 or 128 bits handle.
-    std::int64_t c[9];
+    kept_plane& plane = next_plane(brush);
+    std::int64_t* c = plane.c;
     bool fits = true, small = true;
     for (int i = 0; i < 9 && fits; ++i) {
         // A zero is 0 in any unit, also in one coarser than its own.
         std::int64_t m = coordinates[i].mantissa;
         int k = m == 0 ? 0 : coordinates[i].exponent - finest;
-        fits = k <= largest_scaling && m < plane_128_limit / powers_of_ten[k] &&
-               m > -plane_128_limit / powers_of_ten[k];
+        fits = k <= largest_scaling && m < middle_plane_limit / powers_of_ten[k] &&
+               m > -middle_plane_limit / powers_of_ten[k];
         c[i] = fits ? m * powers_of_ten[k] : 0;
-        small &= c[i] < plane_64_limit && c[i] > -plane_64_limit;
+        small &= c[i] < small_plane_limit && c[i] > -small_plane_limit;
     }
-    if (fits && small && finest == 0) return add_plane_64(brush, c);
-    if (fits) return add_plane_128(brush, c, finest);
+    if (fits && small && finest == 0) return add_small_plane(brush, plane);
+    if (fits) return add_middle_plane(brush, plane, finest);
 
     wide_integer p[9];
     for (int i = 0; i < 9; ++i) p[i] = wide_coordinate(coordinates[i], finest);
@@ -75,31 +243,61 @@ bool add_written_plane(brush_shape& brush, const written_number (&coordinates)[9
         int j = (i + 1) % 3, k = (i + 2) % 3;
         n[i] = wide_difference(wide_product(a[j], b[k]), wide_product(a[k], b[j]));
     }
-    wide_integer volume = wide_product(p[0], n[0]);
-    volume = wide_sum(volume, wide_product(p[1], n[1]));
-    volume = wide_sum(volume, wide_product(p[2], n[2]));
-    ++brush.planes;
-    add_volume_wide(brush, volume, 3 * finest);
-    return wide_sign(n[0]) == 0 && wide_sign(n[1]) == 0 && wide_sign(n[2]) == 0;
+    unsigned flat =
+        wide_sign(n[0]) == 0 && wide_sign(n[1]) == 0 && wide_sign(n[2]) == 0 ? flat_plane : 0;
+    if (brush.planes++ < kept_plane_limit) {
+        for (int i = 0; i < 9; ++i) {
+            plane.c[i] = coordinates[i].mantissa;
+            // A zero's exponent says nothing: all zeros are one.
+            brush.store->wide_exponents[brush.kept][i] = static_cast<std::int16_t>(
+                coordinates[i].mantissa == 0 ? 0 : coordinates[i].exponent);
+        }
+        plane.exponent = finest;
+        plane.way = plane_way::wide;
+        plane.flat = flat != 0;
+        // The mantissas' sums, and the exponents' sums in place of the area vector.
+        std::uint64_t e[3] = {0, 0, 0};
+        for (int i = 0; i < 9; ++i)
+            e[i % 3] += static_cast<std::uint64_t>(brush.store->wide_exponents[brush.kept][i]);
+        std::uint64_t hash =
+            plane_hash(plane.c, e[0], e[1], e[2], static_cast<std::uint64_t>(finest));
+        if (keep_plane(brush, hash)) return flat | repeated_plane;
+    } else {
+        count_plane_beyond_store(brush);
+    }
+    start_wide_sums(brush, 2 * finest);
+    for (int axis = 0; axis < 3; ++axis) add_wide_area(brush, axis, n[axis], 2 * finest);
+    return flat;
 }
 
-void add_volume_wide(brush_shape& brush, const wide_integer& volume, int exponent) {
+bool area_sum_is_zero(brush_shape& brush) {
+    fold_small_sums(brush);
     if (!brush.wide) {
-        brush.wide_volume = wide_from(brush.volume);
-        brush.wide = true;
+        if (brush.middle_exponent == INT_MIN)
+            return is_zero_192(brush.small_total[0]) && is_zero_192(brush.small_total[1]) &&
+                   is_zero_192(brush.small_total[2]);
+        // Both in the finer unit, where 192 bits hold them.
+        sum_192 small[3] = {brush.small_total[0], brush.small_total[1], brush.small_total[2]};
+        sum_192 middle[3] = {brush.middle_sum[0], brush.middle_sum[1], brush.middle_sum[2]};
+        int step = 2 * brush.middle_exponent;
+        bool fits = true;
+        for (int axis = 0; axis < 3; ++axis)
+            fits = fits && (step < 0 ? times_power_of_ten_192(small[axis], -step)
+                                     : times_power_of_ten_192(middle[axis], step));
+        if (fits) {
+            bool zero = true;
+            for (int axis = 0; axis < 3; ++axis)
+                zero = zero && is_zero_192(sum_of_192(small[axis], middle[axis]));
+            return zero;
+        }
     }
-    wide_integer v = volume;
-    if (exponent < brush.volume_exponent) {
-        brush.wide_volume =
-            wide_times_power_of_ten(brush.wide_volume, brush.volume_exponent - exponent);
-        brush.volume_exponent = exponent;
-    } else if (exponent > brush.volume_exponent) {
-        v = wide_times_power_of_ten(v, exponent - brush.volume_exponent);
+    // Every sum in the wide integers, at the finest unit among them.
+    if (brush.middle_exponent != INT_MIN) {
+        add_192_to_wide(brush, brush.middle_sum, 2 * brush.middle_exponent);
+        brush.middle_exponent = INT_MIN;
     }
-    brush.wide_volume = wide_sum(brush.wide_volume, v);
-}
-
-int winding_sign(const brush_shape& brush) {
-    if (brush.wide) return wide_sign(brush.wide_volume);
-    return brush.volume > 0 ? 1 : brush.volume < 0 ? -1 : 0;
+    add_192_to_wide(brush, brush.small_total, 0);
+    for (sum_192& s : brush.small_total) s = {0, 0};
+    return wide_sign(brush.wide_sum[0]) == 0 && wide_sign(brush.wide_sum[1]) == 0 &&
+           wide_sign(brush.wide_sum[2]) == 0;
 }

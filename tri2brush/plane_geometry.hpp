@@ -1,12 +1,15 @@
-// The shape of the planes tri2brush writes, judged from their corners as the MAP file holds
-// them, which is what an editor reads: a triangle whose corners lie on one line or in one point
-// gives no plane, and a brush whose triangles are wound counter-clockwise seen from outside has
-// its planes facing inward. Both are decided exactly, never by rounded arithmetic: a warning
-// that a file does not deserve is a wrong result too.
+// The shape of the planes tri2brush writes, taken from their corners as the MAP file holds them,
+// which is what an editor reads: a triangle whose corners lie on one line or in one point gives
+// no plane, a triangle that repeats an earlier one of its brush gives the same plane again, and
+// a brush is closed when the area vectors (p2 - p1) x (p3 - p1) of its triangles sum to zero.
+// Everything is decided exactly on whole numbers, never by rounded arithmetic: a warning that a
+// file does not deserve is a wrong result too. The brush keeps the planes it needs for judging
+// its corners (brush_judgement.hpp): the first kept_plane_limit of them, so memory stays flat.
 #pragma once
 
 #include "wide_integer.hpp"
 
+#include <climits>
 #include <cstdint>
 
 // A coordinate as written: mantissa * 10^exponent. Every coordinate tri2brush writes has at most
@@ -16,63 +19,207 @@ struct written_number {
     int exponent;
 };
 
-// The planes of one brush so far: how many, and the sum over them of p1 . (p2 x p3) for the
-// corners p1, p2, p3 in the order written. For a closed mesh the sum is six times its volume,
-// positive when the triangles run counter-clockwise seen from outside.
-struct brush_shape {
-    std::int64_t planes;
-    __int128 volume;     // the sum, in units of 10^volume_exponent, while it fits
-    int volume_exponent; // any while the sum is 0
-    bool wide;           // the sum is held in wide_volume, at the same exponent
-    wide_integer wide_volume;
+// The magnitudes below which a plane's coordinates, whole numbers of its unit, take the small
+// way (64-bit arithmetic throughout, unit 1 only) and the middle way (128 bits, any unit).
+inline constexpr std::int64_t small_plane_limit = std::int64_t{1} << 19;
+inline constexpr std::int64_t middle_plane_limit = std::int64_t{1} << 40;
+
+// A signed whole number of 192 bits, high * 2^128 + low: the area sums of the middle way.
+struct sum_192 {
+    unsigned __int128 low;
+    std::int64_t high;
 };
-
-// Makes the brush one without planes. (A brush_shape of zeros is one too.)
-void clear_brush_shape(brush_shape& brush);
-
-// The magnitudes below which whole-number coordinates are taken by add_plane_64 and
-// add_plane_128, in 64- and 128-bit arithmetic.
-inline constexpr std::int64_t plane_64_limit = std::int64_t{1} << 30;
-inline constexpr std::int64_t plane_128_limit = std::int64_t{1} << 40;
-
-// Adds a plane of whole-number coordinates below plane_64_limit in magnitude, x1 y1 z1 x2 ... z3,
-// to the brush; true when its corners lie on one line or coincide.
-inline bool add_plane_64(brush_shape& brush, const std::int64_t* c);
-// The same for coordinates c * 10^exponent of whole numbers c below plane_128_limit in magnitude.
-bool add_plane_128(brush_shape& brush, const std::int64_t* c, int exponent);
-// The same for any coordinates as written: by add_plane_64 or add_plane_128 where they fit, else
-// in the wide integers of wide_integer.hpp.
-bool add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]);
-// -1, 0 or 1 as the brush's sum is negative, zero or positive.
-int winding_sign(const brush_shape& brush);
-
-// Adds a plane's p1 . (p2 x p3), in units of 10^exponent, to the brush's sum; the wide sum
-// takes over when the units differ or 128 bits would overflow.
-void add_volume_wide(brush_shape& brush, const wide_integer& volume, int exponent);
-inline void add_volume(brush_shape& brush, __int128 volume, int exponent) {
-    ++brush.planes;
-    if (!brush.wide && (brush.volume_exponent == exponent || brush.volume == 0)) {
-        __int128 sum;
-        if (!__builtin_add_overflow(brush.volume, volume, &sum)) {
-            brush.volume = sum;
-            brush.volume_exponent = exponent;
-            return;
-        }
-    }
-    add_volume_wide(brush, wide_from(volume), exponent);
+// Adds v, with no test: the sums it serves stay far below 2^191.
+inline void add_192(sum_192& sum, __int128 v) {
+    auto u = static_cast<unsigned __int128>(v);
+    unsigned __int128 low = sum.low + u;
+    sum.high += static_cast<std::int64_t>(low < u) - static_cast<std::int64_t>(v < 0);
+    sum.low = low;
 }
 
-// Why 64 bits do: |c| < 2^30, so the edges differ by less than 2^31, each product of two edge
-// components is below 2^62 and their difference below 2^63. The triple product is then below
-// 3 * 2^30 * 2^63, well inside 128 bits. The edge product n = (p2 - p1) x (p3 - p1) is zero
-// exactly when the corners lie on one line or coincide, and p1 . n = p1 . (p2 x p3), since
-// p1 . (p1 x p2) and p1 . (p3 x p1) vanish.
-inline bool add_plane_64(brush_shape& brush, const std::int64_t* c) {
+// How a kept plane holds its corners.
+enum class plane_way : std::uint8_t {
+    small,  // c are the coordinates at exponent 0, each below small_plane_limit in magnitude
+    middle, // c are the coordinates in units of 10^exponent, below middle_plane_limit
+    wide,   // c are the mantissas; the exponents are in the store's wide_exponents
+};
+
+// A plane as its brush keeps it. Its corners are held in one form only, whatever way the line
+// came, so that equal corners are equal here: the unit is the finest that the written
+// coordinates need (10^-F for F decimals, 1 for whole numbers).
+struct kept_plane {
+    std::int64_t c[10]; // x1 y1 z1 x2 ... z3, and room for a tenth value that means nothing
+    std::int32_t exponent;
+    plane_way way;
+    bool flat;
+    std::uint16_t slot; // its entry in the table of the brush's triangles
+};
+
+// The planes that a brush keeps, and how many at most.
+inline constexpr int kept_plane_limit = 4096;
+struct plane_store {
+    kept_plane planes[kept_plane_limit + 1]; // the last for a plane beyond the kept ones
+    std::int16_t wide_exponents[kept_plane_limit][9];
+    // The brush's triangles by a hash of their corners that a turn of them keeps: 0 for a free
+    // entry, else the tag (the bits above the lowest 13 of the hash) and the plane's index + 1.
+    std::uint32_t slots[2 * kept_plane_limit];
+};
+// The store of the program's open brush.
+extern plane_store open_brush_store;
+
+// The planes of one brush so far: how many, the planes kept, and the sum of their area vectors,
+// each triangle that repeats none before it counted once.
+struct brush_shape {
+    std::int64_t planes; // plane lines
+    int kept;            // planes in the store: the first kept_plane_limit that repeat none
+    plane_store* store;
+    kept_plane* next; // the store's plane after the kept ones
+    // The small planes' area vectors since the last fold into small_total (each below 2^41, so
+    // at most 2^22 of them fit 64 bits), and the middle ones' in units of 10^(2 * middle_exponent).
+    std::int64_t small_sum[3];
+    sum_192 small_total[3];
+    sum_192 middle_sum[3];
+    int middle_exponent; // INT_MIN while the brush has no middle plane
+    // The wide planes', and the middle ones' that 192 bits or their unit could not hold, in units
+    // of 10^wide_exponent.
+    bool wide;
+    int wide_exponent;
+    wide_integer wide_sum[3];
+};
+
+// What adding a plane found: its corners lie on one line or coincide, it repeats a triangle of
+// the brush corner for corner in the same turn. Either, both or none.
+inline constexpr unsigned flat_plane = 1;
+inline constexpr unsigned repeated_plane = 2;
+
+// Makes the brush one without planes, kept in the store (the program's open brush takes
+// open_brush_store).
+void clear_brush_shape(brush_shape& brush, plane_store& store);
+
+// Where the coordinates of the brush's next plane go: its next free kept plane. Past the planes
+// a brush keeps that place is free still (the store has one more than it keeps), and is
+// written over by each plane that comes.
+inline kept_plane& next_plane(brush_shape& brush) {
+    return *brush.next;
+}
+// Adds the plane whose whole-number coordinates, below small_plane_limit in magnitude, x1 y1 z1
+// x2 ... z3, are in plane, which is next_plane of the brush; gives flat_plane, repeated_plane,
+// both or 0.
+inline unsigned add_small_plane(brush_shape& brush, kept_plane& plane);
+// The same for coordinates c * 10^exponent of whole numbers c below middle_plane_limit, with
+// exponent the finest unit their written form needs (no finer: 1.5 is 15 tenths, not 150
+// hundredths; see kept_plane).
+inline unsigned add_middle_plane(brush_shape& brush, kept_plane& plane, int exponent);
+// The same for any coordinates as written: by the small or middle way where they fit, else in
+// the wide integers of wide_integer.hpp.
+unsigned add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]);
+// True when the area vectors of the brush's triangles sum to zero.
+bool area_sum_is_zero(brush_shape& brush);
+
+// Keeps the plane the caller filled in at the brush's next free place in its store (everything
+// but slot, and wide_exponents for a wide plane) and gives false; or, when it repeats a plane
+// kept before, keeps nothing and gives true. hash is plane_hash of it.
+inline bool keep_plane(brush_shape& brush, std::uint64_t hash);
+// A hash of a plane's corners that each of their three turns gives alike: from their sums, the
+// same in any order, and the area vector n, the same in each turn; a plane that is not small
+// adds its exponent. Products by large odd numbers put every input into the top bits.
+inline std::uint64_t plane_hash(const std::int64_t* c, std::uint64_t nx, std::uint64_t ny,
+                                std::uint64_t nz, std::uint64_t exponent) {
+    auto sx = static_cast<std::uint64_t>(c[0] + c[3] + c[6]);
+    auto sy = static_cast<std::uint64_t>(c[1] + c[4] + c[7]);
+    auto sz = static_cast<std::uint64_t>(c[2] + c[5] + c[8]);
+    return sx * 0x9E3779B97F4A7C15 + sy * 0xC2B2AE3D27D4EB4F + sz * 0x165667B19E3779F9 +
+           nx * 0x27D4EB2F165667C5 + ny * 0xFF51AFD7ED558CCD + nz * 0xC4CEB9FE1A85EC53 +
+           exponent * 0x94D049BB133111EB;
+}
+// True when the plane at the brush's next free place repeats the kept plane at index: the same
+// way and unit, and the same corners in the same turn, from any of the three.
+[[gnu::noinline]] bool repeats_kept_plane(const brush_shape& brush, int index);
+// The brush's plane count past the planes it keeps, when one more comes: the small sums are
+// folded in, now and then, so that they stay within 64 bits.
+[[gnu::cold, gnu::noinline]] void count_plane_beyond_store(brush_shape& brush);
+// Adds a middle plane's area vector, in units of 10^(2 * exponent), to a brush whose middle sum
+// has another unit or none yet.
+[[gnu::noinline]] void add_middle_area_elsewhere(brush_shape& brush, const __int128 (&n)[3],
+                                                 int exponent);
+
+// The table is at most half full, so a free entry is never far; a tag that matches is checked
+// on the corners themselves.
+inline constexpr std::uint32_t slot_index_mask = 0x1FFF;
+static_assert(kept_plane_limit + 1 <= slot_index_mask);
+inline bool keep_plane(brush_shape& brush, std::uint64_t hash) {
+    plane_store& store = *brush.store;
+    constexpr std::uint32_t last_slot = 2 * kept_plane_limit - 1;
+    std::uint32_t tag = static_cast<std::uint32_t>(hash) & ~slot_index_mask;
+    auto at = static_cast<std::uint32_t>(hash >> 51) & last_slot;
+    for (;; at = (at + 1) & last_slot) {
+        std::uint32_t slot = store.slots[at];
+        if (slot == 0) break;
+        if ((slot & ~slot_index_mask) == tag &&
+            repeats_kept_plane(brush, static_cast<int>(slot & slot_index_mask) - 1))
+            return true;
+    }
+    store.slots[at] = tag | static_cast<std::uint32_t>(brush.kept + 1);
+    brush.next->slot = static_cast<std::uint16_t>(at);
+    ++brush.kept;
+    ++brush.next;
+    return false;
+}
+
+// Why 64 bits do: |c| < 2^19, so the edges differ by less than 2^20, each product of two edge
+// components is below 2^40 and the area vector's components below 2^41. The area vector
+// (p2 - p1) x (p3 - p1) is zero exactly when the corners lie on one line or coincide.
+inline unsigned add_small_plane(brush_shape& brush, kept_plane& plane) {
+    const std::int64_t* c = plane.c;
     std::int64_t ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
     std::int64_t bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
     std::int64_t nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-    __int128 volume = static_cast<__int128>(c[0]) * nx + static_cast<__int128>(c[1]) * ny +
-                      static_cast<__int128>(c[2]) * nz;
-    add_volume(brush, volume, 0);
-    return (nx | ny | nz) == 0;
+    unsigned flat = (nx | ny | nz) == 0 ? flat_plane : 0;
+    if (brush.planes++ < kept_plane_limit) [[likely]] {
+        plane.exponent = 0;
+        plane.way = plane_way::small;
+        plane.flat = flat != 0;
+        auto hash = plane_hash(c, static_cast<std::uint64_t>(nx), static_cast<std::uint64_t>(ny),
+                               static_cast<std::uint64_t>(nz), 0);
+        if (keep_plane(brush, hash)) [[unlikely]]
+            return flat | repeated_plane;
+    } else {
+        count_plane_beyond_store(brush);
+    }
+    brush.small_sum[0] += nx;
+    brush.small_sum[1] += ny;
+    brush.small_sum[2] += nz;
+    return flat;
+}
+
+// Why 128 bits do: whole numbers below 2^40 in magnitude make edges below 2^41, area vector
+// components below 2^83, and 192 bits hold the sum of more planes than any file has.
+inline unsigned add_middle_plane(brush_shape& brush, kept_plane& plane, int exponent) {
+    const std::int64_t* c = plane.c;
+    std::int64_t ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
+    std::int64_t bx = c[6] - c[0], by = c[7] - c[1], bz = c[8] - c[2];
+    __int128 n[3] = {static_cast<__int128>(ay) * bz - static_cast<__int128>(az) * by,
+                     static_cast<__int128>(az) * bx - static_cast<__int128>(ax) * bz,
+                     static_cast<__int128>(ax) * by - static_cast<__int128>(ay) * bx};
+    unsigned flat = (n[0] | n[1] | n[2]) == 0 ? flat_plane : 0;
+    if (brush.planes++ < kept_plane_limit) [[likely]] {
+        plane.exponent = exponent;
+        plane.way = plane_way::middle;
+        plane.flat = flat != 0;
+        auto hash =
+            plane_hash(c, static_cast<std::uint64_t>(n[0]), static_cast<std::uint64_t>(n[1]),
+                       static_cast<std::uint64_t>(n[2]), static_cast<std::uint64_t>(exponent));
+        if (keep_plane(brush, hash)) [[unlikely]]
+            return flat | repeated_plane;
+    } else {
+        count_plane_beyond_store(brush);
+    }
+    if (exponent == brush.middle_exponent) [[likely]] {
+        add_192(brush.middle_sum[0], n[0]);
+        add_192(brush.middle_sum[1], n[1]);
+        add_192(brush.middle_sum[2], n[2]);
+    } else {
+        add_middle_area_elsewhere(brush, n, exponent);
+    }
+    return flat;
 }

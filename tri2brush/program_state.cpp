@@ -2,6 +2,8 @@
 
 #include "troubles.hpp"
 
+#include <climits>
+
 std::string input_name;
 std::string input_path;
 std::string output_name;
@@ -10,7 +12,19 @@ bool keep_decimals = false;
 bool brush_open = false;
 bool brush_waiting = false;
 std::int64_t brush_line = 0;
-brush_shape open_brush{};
+std::string brush_name;
+// An empty brush from the start, as clear_brush_shape makes one.
+brush_shape open_brush{.planes = 0,
+                       .kept = 0,
+                       .store = &open_brush_store,
+                       .next = open_brush_store.planes,
+                       .small_sum = {},
+                       .small_total = {},
+                       .middle_sum = {},
+                       .middle_exponent = INT_MIN,
+                       .wide = false,
+                       .wide_exponent = 0,
+                       .wide_sum = {}};
 
 void reset_program_state() {
     input_name.clear();
@@ -21,6 +35,7 @@ void reset_program_state() {
     brush_open = false;
     brush_waiting = false;
     brush_line = 0;
-    open_brush = brush_shape{};
+    brush_name.clear();
+    clear_brush_shape(open_brush, open_brush_store);
     forget_troubles();
 }

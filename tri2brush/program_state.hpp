@@ -23,7 +23,8 @@ extern bool keep_decimals;      // coordinates written as read, unrounded
 extern bool brush_open;         // a brush block is open in the output
 extern bool brush_waiting;      // a name line's "{" and comments are held back (map_writer.hpp)
 extern std::int64_t brush_line; // the line of the input that began the open or waiting brush
-extern brush_shape open_brush;  // the planes of the open brush
+extern std::string brush_name;  // its name line, empty for one that a triangle line began
+extern brush_shape open_brush;  // the planes of the open brush, kept in open_brush_store
 
 // Sets the names, the options and the brush state to their start values, and forgets the
 // troubles met (troubles.hpp): each run starts here, in main and in a test or fuzz target that

@@ -5,8 +5,49 @@
 
 trouble_tally troubles[trouble_kinds] = {};
 
+namespace {
+
+// The name line of the first brush of each brush kind.
+std::string first_brush_names[trouble_kinds];
+
+// A brush's name as a warning shows it: long names cut, so that the line stays short, and a
+// double quote shown as a single one, so that no editor takes the name for a file's.
+constexpr std::size_t longest_name = 20;
+std::string shown_name(std::string_view name) {
+    std::string shown(name.substr(0, name.size() > longest_name ? longest_name - 3 : name.size()));
+    if (name.size() > longest_name) shown += "...";
+    for (char& c : shown)
+        if (c == '"') c = '\'';
+    return shown;
+}
+
+// Where the first brush of the count begins, named: ' ("Wall" begins here)' for one,
+// ' (the first, "Wall", begins here)' for more; an empty name is "the unnamed brush".
+std::string first_brush(std::int64_t count, std::string_view name) {
+    std::string named = name.empty() ? "the unnamed brush" : "\"" + shown_name(name) + "\"";
+    if (count == 1) return " (" + named + " begins here)";
+    return " (the first, " + named + ", begins here)";
+}
+
+// "1 triangle line has" or "3 triangle lines have", and the rest.
+std::string told(std::int64_t count, std::string_view one, std::string_view many,
+                 std::string_view rest) {
+    return counted(count, one, many) + std::string(rest);
+}
+
+// "its" or "their", "it" or "each", as count says.
+std::string_view its(std::int64_t count) {
+    return count == 1 ? "its" : "their";
+}
+std::string_view it(std::int64_t count) {
+    return count == 1 ? "it" : "each";
+}
+
+} // namespace
+
 void forget_troubles() {
     for (trouble_tally& tally : troubles) tally = {};
+    for (std::string& name : first_brush_names) name.clear();
 }
 
 void note_trouble(trouble kind, std::int64_t line) {
@@ -15,6 +56,31 @@ void note_trouble(trouble kind, std::int64_t line) {
 
 void note_line_trouble(trouble kind, std::int64_t line) {
     tally_line_at(troubles[static_cast<int>(kind)], line);
+}
+
+void note_brush_trouble(trouble kind, std::int64_t line, std::string_view name) {
+    if (troubles[static_cast<int>(kind)].count == 0)
+        first_brush_names[static_cast<int>(kind)] = name;
+    note_trouble(kind, line);
+}
+
+bool numbers_after_the_ninth(std::string_view line) {
+    // Every single space separates; the fields from the tenth on.
+    std::size_t from = 0;
+    for (int fields = 0; fields < 9; ++fields) {
+        std::size_t space = line.find(' ', from);
+        if (space == std::string_view::npos) return false;
+        from = space + 1;
+    }
+    while (from < line.size()) {
+        std::size_t space = line.find(' ', from);
+        std::string_view field = line.substr(
+            from, space == std::string_view::npos ? std::string_view::npos : space - from);
+        if (numeric_length(field) > 0) return true;
+        if (space == std::string_view::npos) break;
+        from = space + 1;
+    }
+    return false;
 }
 
 std::optional<trouble> field_trouble(std::string_view line) {
@@ -40,65 +106,82 @@ std::optional<trouble> field_trouble(std::string_view line) {
     if (empty) return trouble::double_spaces;
     if (tab) return trouble::tab_in_fields;
     if (fields < 9) return trouble::too_few_fields;
+    if (numbers_after_the_ninth(line)) return trouble::too_many_numbers;
     if (not_a_number) return trouble::not_a_number;
     return std::nullopt;
 }
 
-std::string warning_text(trouble kind, std::int64_t count, std::int64_t line) {
-    std::string lines = counted(count, "triangle line", "triangle lines");
-    std::string at = " (" + first_place(count, line) + "): ";
+std::string warning_text(trouble kind, std::int64_t count, std::string_view brush_name) {
+    std::string here = first_is_here(count);
+    std::string brush = first_brush(count, brush_name);
+    std::string its_planes = std::string(its(count)) + " planes";
+    std::string split = "split " + std::string(it(count)) + " into convex groups";
     switch (kind) {
     case trouble::double_spaces:
-        return lines + " with two spaces in a row among the nine numbers" + at +
-               "the numbers after them moved on to later coordinates and the empty field between "
-               "them was read as 0; make the spaces single, for one with tr -s ' '";
+        return told(count, "triangle line has", "triangle lines have",
+                    " two spaces in a row" + here +
+                        ": the numbers after them moved on; make the spaces single (tr -s ' ')");
     case trouble::tab_in_fields:
-        return lines + " with a tab among the nine numbers" + at +
-               "numbers joined by a tab were read as one field and the coordinates missing after "
-               "it as 0; put single spaces between the numbers, for one with tr -s '\\t ' ' '";
+        return told(count, "triangle line has", "triangle lines have",
+                    " a tab between numbers" + here +
+                        ": both were read as one number; use single spaces instead");
     case trouble::too_few_fields:
-        return lines + " with fewer than nine numbers" + at +
-               "the missing coordinates were written as 0; every line that begins with a number "
-               "is a triangle, so a name line must not begin with one";
+        return told(count, "triangle line has", "triangle lines have",
+                    " fewer than nine numbers" + here +
+                        ": the missing ones were written as 0; a name must not begin with a digit");
+    case trouble::too_many_numbers:
+        return told(count, "triangle line has", "triangle lines have",
+                    " more than nine numbers" + here +
+                        ": those after the ninth were not read; write only the nine coordinates");
     case trouble::not_a_number:
-        return lines + " with a field that is not a number" + at +
-               "such a field was read as far as it is a number, or as 0; write each coordinate "
-               "as a plain number such as -12.5 (a comma is no decimal point)";
+        return told(count, "triangle line has", "triangle lines have",
+                    " a field that is not a number" + here +
+                        ": read as far as it is one, or as 0; write plain numbers such as -12.5");
     case trouble::flat_triangle:
-        return counted(count, "triangle", "triangles") +
-               " whose corners lie on one line or in one point as the MAP file holds them" + at +
-               "editors drop such planes; remove them in the modeller, or keep decimal points "
-               "where rounding made them flat";
+        return told(count, "triangle has", "triangles have",
+                    " corners on one line or in one point" + here +
+                        ": editors drop such planes; remove them, or keep decimal points");
+    case trouble::repeated_triangle:
+        return told(count, "triangle repeats", "triangles repeat",
+                    " an earlier one of the brush" + here +
+                        ": editors keep one plane; remove the repeats");
     case trouble::few_planes:
-        return counted(count, "brush", "brushes") +
-               " of fewer than four planes, which is no solid (" +
-               first_place(count, line, "begun at") +
-               "): editors reject or drop such a brush; each name line begins a brush of the "
-               "triangles after it, so put one before each convex solid of four or more "
-               "triangles";
-    case trouble::inward_brush:
-        return counted(count, "brush", "brushes") + " wound counter-clockwise seen from outside (" +
-               first_place(count, line, "begun at") +
-               "): their planes face inward and editors build nothing of them; flip the normals "
-               "in the modeller and export again";
+        return told(count, "brush has", "brushes have",
+                    " fewer than four planes" + brush +
+                        ": no solid; give each solid four or more triangles");
+    case trouble::not_closed:
+        return told(count, "brush is", "brushes are",
+                    " not closed" + brush + ": a face is missing, open or flipped; close the mesh");
+    case trouble::not_convex:
+        return told(count, "brush is", "brushes are",
+                    " not convex" + brush + ": editors build where " + its_planes + " meet; " +
+                        split);
+    case trouble::inside_out:
+        return told(count, "brush is", "brushes are",
+                    " inside out" + brush + ": " + its_planes +
+                        " face inward and editors build nothing; flip the normals");
+    case trouble::convexity_unjudged:
+        return told(count, "brush of", "brushes of",
+                    std::string(" over 4,096 planes ") + (count == 1 ? "is" : "are") +
+                        " closed, convexity not judged" + brush + "; " + split);
     case trouble::long_line:
-        return counted(count, "line", "lines") +
-               " longer than 260 bytes, a CR at the end counted, read in pieces of 261" + at +
-               "a later piece was taken as a triangle or a name line of its own; break such "
-               "lines, or shorten the names and comments";
+        return told(count, "line is", "lines are",
+                    " longer than 260 bytes" + here +
+                        ": a later piece was read as a triangle or a name line; break such lines");
     case trouble::nul_in_line:
-        return counted(count, "line", "lines") + " cut at a NUL byte" + at +
-               "the bytes after the NUL up to the line end were dropped; remove the NUL bytes, "
-               "for one with tr -d '\\000'";
+        return told(count, "line is", "lines are",
+                    " cut at a NUL byte" + here +
+                        ": the bytes after it were dropped; remove the NULs (tr -d '\\000')");
     }
     return std::string();
 }
 
-void print_warnings() {
+void print_warnings(std::string_view file) {
     for (int kind = 0; kind < trouble_kinds; ++kind) {
         const trouble_tally& tally = troubles[kind];
         if (tally.count > 0)
-            print_cause_line(
-                warning_text(static_cast<trouble>(kind), tally.count, tally.first_line));
+            print_warning_line(
+                file, tally.first_line,
+                warning_text(static_cast<trouble>(kind), tally.count, first_brush_names[kind]));
     }
 }

@@ -97,6 +97,7 @@ char* whole_number_plane_text(std::string_view line, char* out, bool make_even,
     if (refused) return nullptr;
     digits.words[9] = 0;
     digits.signs[9] = 0;
+    digits.fields_end = f.next - 1;
     digits.usable = true;
     digits.fraction_digits = 0;
     return f.out - 1; // the space after the ninth field is no part of the text

@@ -33,6 +33,7 @@ void end_program(int status) {
 // The lines a program writes on standard error besides a stop (refusals, warnings) say nothing
 // a target checks.
 void print_cause_line(std::string_view) {}
+void print_warning_line(std::string_view, std::int64_t, std::string_view) {}
 
 namespace {
 

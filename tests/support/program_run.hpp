@@ -43,6 +43,11 @@ std::vector<std::string> fault_environment(const std::vector<std::string>& setti
 std::string error_stop(int number, std::string_view cause_line);
 
 inline const char* tri2brush_program = TRI2BRUSH_PATH;
+// The program of that name in the folders of PATH, the first found; "" when there is none.
+std::string program_on_path(const std::string& name);
+
+// tri2brush without the sanitizers, for valgrind.
+inline const char* tri2brush_plain_program = TRI2BRUSH_PLAIN_PATH;
 inline const char* brush2tri_program = BRUSH2TRI_PATH;
 inline const char* fixture_dir = FIXTURE_DIR;
 inline const char* corpus_dir = CORPUS_DIR;
