@@ -238,7 +238,8 @@ std::string readme_code_under(const std::string& heading) {
 // The README's loop over a folder, run as written by bash with tri2brush on the PATH: every RAW
 // file converted once whatever the case of its name, a name with a space or a leading dash
 // whole, nothing run in a folder without one, and a file that fails named with a status that
-// says so.
+// says so. It is safe to paste into a terminal: the shell it runs in goes on after it, with its
+// own options as they were.
 TEST(readme, the_folder_loop_converts_every_file_once_and_checks_the_status) {
     std::string loop = readme_code_under("Converting a folder from a script");
     ASSERT_NE(loop.find("for f in"), std::string::npos) << loop;
@@ -268,9 +269,13 @@ TEST(readme, the_folder_loop_converts_every_file_once_and_checks_the_status) {
         for (const std::string& name : c.empty) write_file(dir.file(name), "");
         write_file(dir.file("loop.sh"), loop);
         run_options options{dir.path, ""};
-        options.arguments = {"-c", "PATH='" + folder_of_program + "':$PATH; . ./loop.sh"};
+        options.arguments = {"-c", "PATH='" + folder_of_program +
+                                       "':$PATH; . ./loop.sh; status=$?; "
+                                       "shopt -q nullglob && echo 'options changed'; "
+                                       "echo 'the shell goes on'; exit $status"};
         run_result run = run_program("/bin/bash", options);
         EXPECT_EQ(run.exit_status, c.status) << run.errors;
+        EXPECT_EQ(run.screen, "the shell goes on\n");
         std::set<std::string> made;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
             std::string name = entry.path().filename().string();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -16,20 +15,6 @@ std::string shell_word(std::string_view word) {
     std::string out = "'";
     for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-// Waits until the last row of the pane that holds something is row: the terminal echoes keys
-// as they come, so an answer is typed only once its question is there.
-bool wait_for_last_row(const tmux_session& session, const std::string& row) {
-    double deadline = now_seconds() + 60;
-    for (;;) {
-        std::vector<std::string> rows = tmux_rows(tmux_capture(session));
-        while (!rows.empty() && rows.back().empty()) rows.pop_back();
-        if (!rows.empty() && rows.back() == row) return true;
-        if (now_seconds() > deadline) return false;
-        timespec t{0, 50 * 1000 * 1000};
-        nanosleep(&t, nullptr);
-    }
 }
 
 // Text as typed, or keys by their tmux names.
@@ -77,8 +62,10 @@ TEST(DumbTerminalTmux, AnswersAreTypedInTheTerminalsOwnLineEditingAndNoEscapeIsW
         std::string bytes = folder.file("bytes");
         tmux_pipe_output(session, bytes);
         tmux_send_keys(session, {"Enter"});
+        // The terminal echoes keys as they come: an answer is typed only once its question is
+        // the last row.
         for (const answer_case& a : answers) {
-            ASSERT_TRUE(wait_for_last_row(session, &a == answers ? " Input RAW file:" : ">"))
+            ASSERT_TRUE(tmux_wait_for_last_row(session, &a == answers ? " Input RAW file:" : ">"))
                 << tmux_capture(session);
             for (const typing& t : a.typed) {
                 if (!t.text.empty()) tmux_send_text(session, t.text);

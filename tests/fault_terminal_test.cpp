@@ -11,7 +11,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -31,7 +30,7 @@ std::string shell_word(std::string_view word) {
 std::string command(const char* program) {
     return "ulimit -c 0; before=$(stty -g); sh -c 'echo $$ >pid; exec " + shell_word(program) +
            " 2>/dev/null'; echo \"status=$?\"; if [ \"$before\" = \"$(stty -g)\" ]; then echo "
-           "'modes kept'; else echo 'modes changed'; fi; stty -a; read finish";
+           "'modes kept'; else echo 'modes changed'; fi; stty -a; echo '[stty done]'; read finish";
 }
 
 bool has_word(const std::string& text, const std::string& word) {
@@ -42,11 +41,12 @@ bool has_word(const std::string& text, const std::string& word) {
 }
 
 // The program ended with status, and the terminal is as the shell left it: the same modes, a
-// cooked terminal, a visible cursor.
+// cooked terminal, a visible cursor. stty writes its rows one by one: the screen is read once
+// the row after them is there.
 void expect_end_and_terminal_back(const tmux_session& session, int status) {
     ASSERT_TRUE(tmux_wait_for_text(session, "status=" + std::to_string(status)))
         << tmux_capture(session);
-    ASSERT_TRUE(tmux_wait_for_text(session, "speed")) << tmux_capture(session);
+    ASSERT_TRUE(tmux_wait_for_last_row(session, "[stty done]")) << tmux_capture(session);
     std::string screen = tmux_capture(session);
     EXPECT_NE(screen.find("modes kept"), std::string::npos) << screen;
     for (const char* flag : {"icanon", "echo", "isig", "icrnl", "ixon"}) {
@@ -199,11 +199,11 @@ TEST(TerminalFaults, TheTerminalResizedWhileALineIsEdited) {
         EXPECT_EQ(std::system(resize.c_str()), 0) << width;
         tmux_send_text(session, "z");
     }
-    // Back to the start of the line, a name that exists, and on through the dialogue.
+    // Back to the start of the line, a name that exists, and on through the dialogue. A key
+    // right after Esc would make it the start of a sequence: the next one waits for the cleared
+    // line, as a person would.
     tmux_send_keys(session, {"Escape"});
-    // A key right after Esc would make it the start of a sequence.
-    timespec pause{0, 300 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
+    ASSERT_TRUE(tmux_wait_for_last_row(session, " Input RAW file:")) << tmux_capture(session);
     tmux_send_text(session, "room.raw");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "Make even?")) << tmux_capture(session);

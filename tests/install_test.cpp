@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,10 +29,62 @@ std::vector<std::string> under_prefix(const std::string& prefix) {
     return paths;
 }
 
+// ---- a copy of the source of their own, built once ----
+
+// Two jobs: the build runs beside the other tests, some of which time a terminal's replies.
+const std::vector<std::string> two_jobs = {"CMAKE_BUILD_PARALLEL_LEVEL=2"};
+
+// Copies the source to folder and builds it there, with an install and an uninstall into a
+// stage, so that every install test works with a build folder of its own: none touches the
+// checkout's build folder, whose manifests record the user's own installs.
+void make_install_source(const std::string& folder) {
+    std::filesystem::remove_all(folder);
+    copy_source(folder);
+    temp_dir scratch;
+    for (const char* command : {"install", "uninstall"}) {
+        command_result run = run_command(
+            {folder + "/run", command, "DESTDIR=" + scratch.file("stage")}, scratch.path, two_jobs);
+        ASSERT_EQ(run.exit_status, 0) << command << ": " << run.output << run.errors;
+    }
+    EXPECT_FALSE(path_exists(scratch.file("stage")));
+}
+
+// Under ctest the copy lies in the folder SHARED_INSTALL_SOURCE names: install_build makes it
+// anew, and ctest runs it first, as the fixture of the other install tests, which take turns in
+// it. Elsewhere (the test program run by hand) the first test that needs it makes one of its
+// own for the whole run.
+std::string install_source() {
+    static std::string folder;
+    if (!folder.empty()) return folder;
+    if (const char* shared = std::getenv("SHARED_INSTALL_SOURCE")) return folder = shared;
+    static temp_dir own;
+    make_install_source(own.file("source"));
+    return folder = own.file("source");
+}
+
+TEST(install_build, copies_and_builds_the_source_for_the_install_tests) {
+    const char* shared = std::getenv("SHARED_INSTALL_SOURCE");
+    if (shared)
+        make_install_source(shared);
+    else
+        EXPECT_FALSE(install_source().empty());
+}
+
+// ./run in the copy with the arguments, from the folder, with NAME=value settings.
+command_result run_script(const std::vector<std::string>& arguments, const std::string& folder,
+                          std::vector<std::string> environment = {}) {
+    std::vector<std::string> argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", folder,
+                                     install_source() + "/run"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    environment.insert(environment.end(), two_jobs.begin(), two_jobs.end());
+    return run_command(argv, folder, environment);
+}
+
 void install_into(const std::string& destdir, const std::string& prefix,
                   const std::string& scratch) {
-    command_result run = run_command({cmake_program, "--install", build_dir, "--prefix", prefix},
-                                     scratch, {"DESTDIR=" + destdir});
+    command_result run =
+        run_command({cmake_program, "--install", install_source() + "/build", "--prefix", prefix},
+                    scratch, {"DESTDIR=" + destdir});
     ASSERT_EQ(run.exit_status, 0) << run.output << run.errors;
 }
 
@@ -67,25 +122,218 @@ TEST(install, run_install_takes_prefix_and_destdir_as_arguments_or_settings) {
     for (const install_case& c : cases) {
         temp_dir scratch;
         std::string destdir = "DESTDIR=" + scratch.file("stage");
-        std::vector<std::string> argv = {std::string(source_dir) + "/run", "install"};
+        std::vector<std::string> arguments = {"install"};
         std::vector<std::string> environment;
-        if (c.prefix_argument) argv.push_back(std::string("PREFIX=") + c.prefix_argument);
+        if (c.prefix_argument) arguments.push_back(std::string("PREFIX=") + c.prefix_argument);
         if (c.prefix_variable) environment.push_back(std::string("PREFIX=") + c.prefix_variable);
-        (c.destdir_as_argument ? argv : environment).push_back(destdir);
-        command_result run = run_command(argv, scratch.path, environment);
+        (c.destdir_as_argument ? arguments : environment).push_back(destdir);
+        command_result run = run_script(arguments, scratch.path, environment);
         ASSERT_EQ(run.exit_status, 0) << run.output << run.errors;
         EXPECT_EQ(files_below(scratch.file("stage")), under_prefix(c.installed_under))
             << c.installed_under;
+        // The uninstall takes the same settings the same ways.
+        arguments[0] = "uninstall";
+        run = run_script(arguments, scratch.path, environment);
+        ASSERT_EQ(run.exit_status, 0) << run.output << run.errors;
+        EXPECT_FALSE(path_exists(scratch.file("stage"))) << c.installed_under;
     }
 }
 
-TEST(install, run_install_refuses_an_unknown_argument) {
+TEST(install, run_install_and_uninstall_refuse_an_unknown_argument) {
+    for (const std::string command : {"install", "uninstall"}) {
+        temp_dir scratch;
+        command_result run = run_script({command, "/opt"}, scratch.path);
+        EXPECT_EQ(run.exit_status, 2) << command;
+        EXPECT_NE(run.errors.find("usage: ./run " + command + " [PREFIX=dir] [DESTDIR=dir]"),
+                  std::string::npos)
+            << run.errors;
+    }
+}
+
+// ---- ./run uninstall ----
+
+// Everything below folder, files and folders ("NAME/"), as paths relative to it, sorted; empty
+// when folder is not there.
+std::vector<std::string> everything_below(const std::string& folder) {
+    std::vector<std::string> found;
+    if (!path_exists(folder)) return found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string path = std::filesystem::relative(entry.path(), folder).string();
+        found.push_back(entry.is_directory() && !entry.is_symlink() ? path + "/" : path);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The manifests of the copy's build folder, which record its installs.
+std::vector<std::string> manifests() {
+    return everything_below(install_source() + "/build/installs");
+}
+
+// The command that the install's last words name for the uninstall: "... ; COMMAND removes it".
+std::string named_uninstall(const command_result& install) {
+    std::size_t start = install.output.rfind("; ./run uninstall");
+    std::size_t end = install.output.rfind(" removes it");
+    if (start == std::string::npos || end == std::string::npos || end < start) return "";
+    return install.output.substr(start + 2, end - start - 2);
+}
+
+TEST(uninstall, removes_what_the_install_put_there_and_the_folders_it_made) {
+    struct uninstall_case {
+        const char* what;
+        std::vector<std::string> folders; // there before, below the scratch folder
+        std::vector<std::string> files;
+        int installs; // how often the install is run
+    };
+    const uninstall_case cases[] = {
+        {"a destination that is not there yet", {}, {}, 1},
+        {"beside the files and folders of others",
+         {"stage/usr/share/man/man1", "stage/usr/share/doc/other", "stage/usr/bin"},
+         {"stage/usr/bin/mine", "stage/usr/share/doc/other/README"},
+         1},
+        // The second install finds the folders there; the record of the first still has them.
+        {"installed twice", {}, {}, 2},
+    };
+    for (const uninstall_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir scratch;
+        for (const std::string& folder : c.folders)
+            std::filesystem::create_directories(scratch.file(folder));
+        for (const std::string& file : c.files) write_file(scratch.file(file), "not ours\n");
+        std::vector<std::string> before = everything_below(scratch.path);
+        std::vector<std::string> records = manifests();
+        std::string destdir = "DESTDIR=" + scratch.file("stage");
+        command_result install;
+        for (int k = 0; k < c.installs; ++k) {
+            install = run_script({"install", "PREFIX=/usr", destdir}, scratch.path);
+            ASSERT_EQ(install.exit_status, 0) << install.output << install.errors;
+        }
+        ASSERT_NE(manifests(), records);
+        // The command the install names, as the user would type it.
+        std::string command = named_uninstall(install);
+        EXPECT_EQ(command, "./run uninstall PREFIX=/usr " + destdir) << install.output;
+        command_result removed = run_command(
+            {"/bin/bash", "-c", "cd \"$0\" && " + command, install_source()}, scratch.path);
+        EXPECT_EQ(removed.exit_status, 0) << removed.output << removed.errors;
+        for (const std::string& file : under_prefix(scratch.file("stage/usr")))
+            EXPECT_NE(removed.output.find("-- Removing: " + file + "\n"), std::string::npos)
+                << removed.output;
+        EXPECT_EQ(everything_below(scratch.path), before);
+        EXPECT_EQ(manifests(), records);
+    }
+}
+
+// Only while every file is the one installed: a file changed, gone or made a link (even to the
+// same bytes) stops the uninstall before it removes anything, and says which and why.
+TEST(uninstall, refuses_and_removes_nothing_when_a_file_is_not_the_one_installed) {
+    struct change_case {
+        const char* what;
+        void (*change)(const std::string& usr); // given the installed /usr
+        std::string message;                    // after "run: " and that folder
+    };
+    const change_case cases[] = {
+        {"a file changed",
+         [](const std::string& usr) { write_file(usr + "/bin/tri2brush", "#!/bin/sh\n"); },
+         "/bin/tri2brush differs from what was installed"},
+        {"a file gone",
+         [](const std::string& usr) {
+             std::filesystem::remove(usr + "/share/man/man1/brush2tri.1.gz");
+         },
+         "/share/man/man1/brush2tri.1.gz is not there"},
+        {"a file made a link to the same bytes",
+         [](const std::string& usr) {
+             std::filesystem::rename(usr + "/bin/brush2tri", usr + "/../brush2tri");
+             std::filesystem::create_symlink("../../brush2tri", usr + "/bin/brush2tri");
+         },
+         "/bin/brush2tri is now a symbolic link"},
+        {"a file made a folder",
+         [](const std::string& usr) {
+             std::filesystem::remove(usr + "/share/doc/tri2brush-tools/copyright");
+             std::filesystem::create_directory(usr + "/share/doc/tri2brush-tools/copyright");
+         },
+         "/share/doc/tri2brush-tools/copyright is no longer a file"},
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_dir scratch;
+        std::vector<std::string> records = manifests();
+        std::string usr = scratch.file("stage/usr");
+        std::vector<std::string> settings = {"PREFIX=/usr", "DESTDIR=" + scratch.file("stage")};
+        std::vector<std::string> arguments = {"install"};
+        arguments.insert(arguments.end(), settings.begin(), settings.end());
+        command_result install = run_script(arguments, scratch.path);
+        ASSERT_EQ(install.exit_status, 0) << install.output << install.errors;
+        c.change(usr);
+        std::vector<std::string> changed = everything_below(scratch.path);
+        arguments[0] = "uninstall";
+        command_result refused = run_script(arguments, scratch.path);
+        EXPECT_EQ(refused.exit_status, 1) << refused.output;
+        EXPECT_NE(refused.errors.find("run: " + usr + c.message + "\n"), std::string::npos)
+            << refused.errors;
+        EXPECT_NE(refused.errors.find("run: nothing removed;"), std::string::npos)
+            << refused.errors;
+        EXPECT_EQ(refused.output, "");
+        EXPECT_EQ(everything_below(scratch.path), changed);
+        // The record stays for the next try; the test takes it away.
+        std::vector<std::string> now = manifests();
+        ASSERT_EQ(now.size(), records.size() + 1);
+        for (const std::string& manifest : now)
+            if (std::find(records.begin(), records.end(), manifest) == records.end())
+                std::filesystem::remove(install_source() + "/build/installs/" + manifest);
+    }
+}
+
+// The uninstall goes by the destination, DESTDIR and PREFIX together. A staged install into a
+// prefix is not an install into that prefix on the live system, even where the live files are
+// the same bytes (a package's, say): the uninstall of one leaves the other alone, and without a
+// record it removes nothing and names the installs it has a record of.
+TEST(uninstall, goes_by_the_destination_and_never_takes_a_staged_install_for_the_live_one) {
     temp_dir scratch;
-    command_result run =
-        run_command({std::string(source_dir) + "/run", "install", "/opt"}, scratch.path);
-    EXPECT_EQ(run.exit_status, 2);
-    EXPECT_NE(run.errors.find("usage: ./run install [PREFIX=dir] [DESTDIR=dir]"), std::string::npos)
-        << run.errors;
+    std::vector<std::string> records = manifests();
+    std::string live = scratch.file("live"), stage = scratch.file("stage");
+    // The live files first, as a package would have put them there.
+    install_into("/", live, scratch.path);
+    std::vector<std::string> live_files = files_below(live);
+    ASSERT_EQ(live_files, installed_files);
+    // A staged install, its DESTDIR given relative to the current folder.
+    command_result staged =
+        run_script({"install", "PREFIX=" + live, "DESTDIR=stage"}, scratch.path);
+    ASSERT_EQ(staged.exit_status, 0) << staged.output << staged.errors;
+    ASSERT_EQ(files_below(stage + live), files_below(live));
+
+    // Without a record of the live destination nothing is removed, and the staged one is named.
+    command_result unrecorded = run_script({"uninstall", "PREFIX=" + live}, scratch.path);
+    EXPECT_EQ(unrecorded.exit_status, 1);
+    EXPECT_NE(unrecorded.errors.find("run: no install into " + live + " is recorded"),
+              std::string::npos)
+        << unrecorded.errors;
+    EXPECT_NE(unrecorded.errors.find("the install that ./run uninstall PREFIX=" + live +
+                                     " DESTDIR=" + stage + " removes"),
+              std::string::npos)
+        << unrecorded.errors;
+    EXPECT_EQ(files_below(live), live_files);
+
+    // A live install into the same prefix, then each uninstall removes its own files alone, the
+    // staged one given from another folder with DESTDIR made absolute.
+    command_result installed = run_script({"install", "PREFIX=" + live}, scratch.path);
+    ASSERT_EQ(installed.exit_status, 0) << installed.output << installed.errors;
+    command_result unstaged =
+        run_script({"uninstall", "PREFIX=" + live, "DESTDIR=" + stage}, install_source());
+    EXPECT_EQ(unstaged.exit_status, 0) << unstaged.output << unstaged.errors;
+    EXPECT_FALSE(path_exists(stage));
+    EXPECT_EQ(files_below(live), live_files);
+    command_result uninstalled = run_script({"uninstall", "PREFIX=" + live}, scratch.path);
+    EXPECT_EQ(uninstalled.exit_status, 0) << uninstalled.output << uninstalled.errors;
+    // The live install replaced the files that were there and took them away; their folders
+    // were there before it, and stay.
+    EXPECT_EQ(files_below(live), std::vector<std::string>{});
+    EXPECT_TRUE(path_exists(live + "/share/doc/tri2brush-tools"));
+    EXPECT_EQ(manifests(), records);
+
+    // Nothing recorded at all: nothing to name.
+    command_result again = run_script({"uninstall", "PREFIX=" + live}, scratch.path);
+    EXPECT_EQ(again.exit_status, 1);
+    EXPECT_NE(again.errors.find("nothing removed"), std::string::npos) << again.errors;
 }
 
 // The examples a newcomer converts first, each with the installed program in a folder that

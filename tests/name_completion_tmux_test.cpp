@@ -24,24 +24,6 @@ std::string command(const char* program) {
            "read finish";
 }
 
-// The first rows of the pane, as many as expected.
-std::vector<std::string> first_rows(const tmux_session& session, std::size_t count) {
-    std::vector<std::string> shown = tmux_rows(tmux_capture(session));
-    shown.resize(count);
-    return shown;
-}
-
-// Waits until the first rows of the pane are the expected ones; false after a minute.
-bool wait_for_rows(const tmux_session& session, const std::vector<std::string>& expected) {
-    double deadline = now_seconds() + 60;
-    while (first_rows(session, expected.size()) != expected) {
-        if (now_seconds() > deadline) return false;
-        timespec t{0, 50 * 1000 * 1000};
-        nanosleep(&t, nullptr);
-    }
-    return true;
-}
-
 // The folder of the tests: two rooms whose names differ in case, a folder of rooms and a hidden
 // room.
 void make_rooms(const temp_dir& folder) {
@@ -155,7 +137,7 @@ TEST(name_completion_tmux, tab_at_the_file_name_prompt) {
             if (!t.text.empty()) tmux_send_text(session, t.text);
             if (!t.keys.empty()) tmux_send_keys(session, t.keys);
         }
-        EXPECT_TRUE(wait_for_rows(session, c.shown)) << tmux_capture(session);
+        EXPECT_TRUE(tmux_wait_for_first_rows(session, c.shown)) << tmux_capture(session);
         tmux_send_keys(session, {"Enter"});
         EXPECT_TRUE(tmux_wait_for_text(session, c.after_enter)) << tmux_capture(session);
     }
@@ -188,7 +170,7 @@ TEST(name_completion_tmux, tab_at_the_option_questions_is_ignored) {
     ASSERT_TRUE(tmux_wait_for_text(session, "Make even?")) << tmux_capture(session);
     // Files beginning with "r" are there: a Tab that completed would show it.
     tmux_send_keys(session, {"Tab", "Tab", "r", "Tab", "Tab", "!"});
-    ASSERT_TRUE(wait_for_rows(session, {prompt + "room.raw", "Make even? r!", ""}))
+    ASSERT_TRUE(tmux_wait_for_first_rows(session, {prompt + "room.raw", "Make even? r!", ""}))
         << tmux_capture(session);
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "Keep decimal points?")) << tmux_capture(session);
@@ -202,7 +184,7 @@ TEST(name_completion_tmux, tab_at_the_option_questions_is_ignored) {
         rows.push_back(row);
     rows.push_back("status=0");
     rows.push_back("modes kept");
-    EXPECT_TRUE(wait_for_rows(session, rows)) << tmux_capture(session);
+    EXPECT_TRUE(tmux_wait_for_first_rows(session, rows)) << tmux_capture(session);
     EXPECT_TRUE(path_exists(folder.file("room.map")));
 }
 
@@ -236,7 +218,7 @@ TEST(name_completion_tmux, a_listing_of_more_than_100_names_is_shown_when_asked_
             "Display all " + std::to_string(c.names) + " possibilities? (y or n)";
         std::vector<std::string> expected{prompt + "room"};
         if (!c.key.empty()) {
-            ASSERT_TRUE(wait_for_rows(session, {prompt + "room", question, ""}))
+            ASSERT_TRUE(tmux_wait_for_first_rows(session, {prompt + "room", question, ""}))
                 << tmux_capture(session);
             tmux_send_keys(session, c.key);
             expected.push_back(question);
@@ -244,7 +226,7 @@ TEST(name_completion_tmux, a_listing_of_more_than_100_names_is_shown_when_asked_
         if (c.listed)
             for (const std::string& row : listing_rows(names, 60)) expected.push_back(row);
         expected.insert(expected.end(), {prompt + "room", ""});
-        EXPECT_TRUE(wait_for_rows(session, expected)) << tmux_capture(session);
+        EXPECT_TRUE(tmux_wait_for_first_rows(session, expected)) << tmux_capture(session);
         // The line is the editor's again: typing goes on in it.
         tmux_send_text(session, "7.raw");
         tmux_send_keys(session, {"Enter"});

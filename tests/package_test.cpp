@@ -389,19 +389,6 @@ TEST_F(built_package, changelog_is_debians_form_of_changelog_md) {
 
 // ---- a package as a packager makes it, checked by lintian ----
 
-// Copies the source, without its build folders and the version control's records, so that the
-// run script can build there as in a fresh clone.
-void copy_source(const std::string& to) {
-    std::filesystem::create_directories(to);
-    for (const auto& entry : std::filesystem::directory_iterator(source_dir)) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("build", 0) == 0 || name[0] == '.') continue;
-        std::filesystem::copy(entry.path(), to + "/" + name,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::copy_symlinks);
-    }
-}
-
 struct packaged {
     command_result run;
     std::string deb;
@@ -440,10 +427,31 @@ TEST(package, run_package_takes_the_contact_and_lintian_finds_no_error_or_warnin
     std::string source = scratch.file("source");
     copy_source(source);
 
-    // Without a contact the maintainer is a placeholder, and the script says so.
-    packaged unnamed = run_package(source, "");
-    ASSERT_EQ(unnamed.run.exit_status, 0) << unnamed.run.output << unnamed.run.errors;
-    EXPECT_NE(unnamed.run.errors.find("placeholder"), std::string::npos) << unnamed.run.errors;
+    // Without a contact, or with a placeholder, no package is made, and the script says how
+    // to give one: before a build, and in a build folder that another command (./run tri2brush)
+    // configured with the default.
+    auto expect_refused = [&](const std::string& given, const std::string& why) {
+        if (path_exists(source + "/build"))
+            for (const auto& entry : std::filesystem::directory_iterator(source + "/build"))
+                if (entry.path().extension() == ".deb") std::filesystem::remove(entry.path());
+        packaged refused = run_package(source, given);
+        EXPECT_EQ(refused.run.exit_status, 1) << given << ": " << refused.run.errors;
+        EXPECT_EQ(refused.deb, "") << given;
+        EXPECT_NE(refused.run.errors.find("run: no package made: its maintainer " + why),
+                  std::string::npos)
+            << refused.run.errors;
+        EXPECT_NE(refused.run.errors.find("PACKAGE_CONTACT=\"Name <address>\" ./run package"),
+                  std::string::npos)
+            << refused.run.errors;
+    };
+    expect_refused("", "is not set");
+    EXPECT_FALSE(path_exists(source + "/build")) << "built before refusing";
+    command_result started = run_command({source + "/run", "tri2brush", "--version"}, source,
+                                         {"PACKAGE_CONTACT=", "CMAKE_BUILD_PARALLEL_LEVEL=2"});
+    ASSERT_EQ(started.exit_status, 0) << started.output << started.errors;
+    expect_refused("", "\"tri2brush tools packager <packager@localhost>\" is a placeholder");
+    expect_refused("Your Name <you@example.org>",
+                   "\"Your Name <you@example.org>\" is a placeholder");
 
     // A contact given to an already configured build replaces the placeholder everywhere.
     const std::string contact = "Jane Doe <jane@example.org>";
@@ -473,6 +481,12 @@ TEST(package, run_package_takes_the_contact_and_lintian_finds_no_error_or_warnin
     ASSERT_EQ(kept.run.exit_status, 0) << kept.run.errors;
     EXPECT_EQ(field(kept.deb, "Maintainer", scratch.path), next);
     EXPECT_EQ(kept.run.errors.find("placeholder"), std::string::npos) << kept.run.errors;
+    // A placeholder given then is refused, and the folder keeps the contact it has.
+    expect_refused("Your Name <you@example.org>",
+                   "\"Your Name <you@example.org>\" is a placeholder");
+    packaged still = run_package(source, "");
+    ASSERT_EQ(still.run.exit_status, 0) << still.run.errors;
+    EXPECT_EQ(field(still.deb, "Maintainer", scratch.path), next);
 }
 
 // The same commit packages the same bytes: checked out at two places, under the umasks 0002 (a

@@ -74,3 +74,14 @@ bool is_executable(const std::string& path) {
 void copy_file(const std::string& from, const std::string& to) {
     write_file(to, read_file(from));
 }
+
+void copy_source(const std::string& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(source_dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("build", 0) == 0 || name[0] == '.') continue;
+        std::filesystem::copy(entry.path(), to + "/" + name,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::copy_symlinks);
+    }
+}

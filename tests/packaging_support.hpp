@@ -22,6 +22,9 @@ std::vector<std::string> files_below(const std::string& folder);
 bool is_executable(const std::string& path);
 // Copies a file byte for byte.
 void copy_file(const std::string& from, const std::string& to);
+// Copies the source, without its build folders and the version control's records, so that the
+// run script can build there as in a fresh clone, in a build folder of its own.
+void copy_source(const std::string& to);
 
 inline const char* build_dir = BUILD_DIR;
 inline const char* source_dir = SOURCE_DIR;

@@ -33,7 +33,7 @@ std::string command(const std::vector<std::string>& ops, const std::string& erro
     if (!errors_to.empty()) run += " 2>" + shell_word(errors_to);
     return "before=$(stty -g); " + run +
            "; echo \"status=$?\"; if [ \"$before\" = \"$(stty -g)\" ]; then echo 'modes kept'; "
-           "else echo 'modes changed'; fi; stty -a; read finish";
+           "else echo 'modes changed'; fi; stty -a; echo '[stty done]'; read finish";
 }
 
 bool wait_until_gone(const tmux_session& session, std::string_view text) {
@@ -56,8 +56,9 @@ bool wait_for_attributes(const tmux_session& session, std::string_view text) {
     return true;
 }
 
-// The first rows of the pane are these.
+// The first rows of the pane are these, read once the last of them is there.
 void expect_first_rows(const tmux_session& session, const std::vector<std::string>& expected) {
+    tmux_wait_for_first_rows(session, expected);
     std::string screen = tmux_capture(session);
     std::vector<std::string> shown = tmux_rows(screen);
     ASSERT_GE(shown.size(), expected.size()) << screen;
@@ -73,9 +74,10 @@ bool has_word(const std::string& text, const std::string& word) {
 }
 
 // The terminal is as it was: the shell found the same modes, stty shows a cooked terminal, and
-// the cursor is visible again. Then the shell is let go.
+// the cursor is visible again. Then the shell is let go. stty writes its rows one by one: the
+// screen is read once the row after them is there.
 void expect_terminal_back(const tmux_session& session) {
-    ASSERT_TRUE(tmux_wait_for_text(session, "speed")) << tmux_capture(session);
+    ASSERT_TRUE(tmux_wait_for_last_row(session, "[stty done]")) << tmux_capture(session);
     std::string screen = tmux_capture(session);
     EXPECT_NE(screen.find("modes kept"), std::string::npos) << screen;
     for (const char* flag : {"icanon", "echo", "isig", "icrnl", "iexten"}) {
@@ -417,7 +419,9 @@ TEST(TerminalTmux, StoppedByTheTerminalForInputOrOutputAndBroughtBackWithFg) {
         EXPECT_EQ(tmux_query(session, "#{cursor_flag}"), "1");
         tmux_send_text(session, "stty -a");
         tmux_send_keys(session, {"Enter"});
+        // stty writes its rows one by one: the screen is read once the shell's prompt follows.
         ASSERT_TRUE(tmux_wait_for_text(session, "speed")) << tmux_capture(session);
+        ASSERT_TRUE(tmux_wait_for_last_row(session, "$")) << tmux_capture(session);
         std::string screen = tmux_capture(session);
         for (const char* flag : {"icanon", "echo", "isig", "icrnl"}) {
             EXPECT_TRUE(has_word(screen, flag)) << flag << "\n" << screen;

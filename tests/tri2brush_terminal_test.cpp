@@ -33,7 +33,10 @@ std::vector<std::string> rows_with_warning(std::vector<std::string> rows) {
     return rows;
 }
 
+// The first rows of the pane are these, read once the last of them is there: the shell's words
+// after the program come a moment after the program has ended.
 void expect_rows(const tmux_session& session, const std::vector<std::string>& expected) {
+    tmux_wait_for_first_rows(session, expected);
     std::string screen = tmux_capture(session);
     std::vector<std::string> shown = tmux_rows(screen);
     ASSERT_GE(shown.size(), expected.size()) << screen;

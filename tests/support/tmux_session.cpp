@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -189,6 +190,18 @@ bool tmux_wait_for_last_row(const tmux_session& session, std::string_view row,
         std::vector<std::string> rows = tmux_rows(tmux_capture(session));
         while (!rows.empty() && rows.back().empty()) rows.pop_back();
         if (!rows.empty() && rows.back() == row) return true;
+        if (now_seconds() > deadline) return false;
+        pause_briefly();
+    }
+}
+
+bool tmux_wait_for_first_rows(const tmux_session& session, const std::vector<std::string>& rows,
+                              double timeout_seconds) {
+    double deadline = now_seconds() + timeout_seconds;
+    for (;;) {
+        std::vector<std::string> shown = tmux_rows(tmux_capture(session));
+        shown.resize(std::max(shown.size(), rows.size()));
+        if (std::equal(rows.begin(), rows.end(), shown.begin())) return true;
         if (now_seconds() > deadline) return false;
         pause_briefly();
     }

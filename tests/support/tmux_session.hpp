@@ -48,6 +48,12 @@ bool tmux_wait_for_repeats(const tmux_session& session, std::string_view text, i
 // whose messages wrapped); false when it is not after timeout_seconds.
 bool tmux_wait_for_last_row(const tmux_session& session, std::string_view row,
                             double timeout_seconds = 60);
+// Waits until the first rows of the pane, scrolled-off rows first, are exactly these: a test
+// reads the rows it checks only once the last of them is there, since what comes after a row
+// (the shell's words after a program's) may still be on its way; false when they are not after
+// timeout_seconds.
+bool tmux_wait_for_first_rows(const tmux_session& session, const std::vector<std::string>& rows,
+                              double timeout_seconds = 60);
 // Waits until the command has ended and gives its exit status, 128 + the number of the signal
 // that ended it, or -1 when it still runs after timeout_seconds.
 int tmux_wait_for_end(const tmux_session& session, double timeout_seconds = 60);
