@@ -4,7 +4,7 @@
 #include "console.hpp"
 #include "plane_to_triangle.hpp"
 #include "program_state.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 #include "strings.hpp"
 #include "troubles.hpp"
 

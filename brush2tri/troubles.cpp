@@ -1,6 +1,6 @@
 #include "troubles.hpp"
 
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 trouble_tally troubles[trouble_kinds] = {};
 

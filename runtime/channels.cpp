@@ -7,7 +7,7 @@
 #include "name_lookup.hpp"
 #include "output_writer.hpp"
 #include "progress.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 #include <algorithm>
 #include <cerrno>

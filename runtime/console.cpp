@@ -6,7 +6,7 @@
 #include "files_io.hpp"
 #include "given_answers.hpp"
 #include "screen.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 #include "strings.hpp"
 #include "terminal_edit.hpp"
 #include "terminal_lines.hpp"

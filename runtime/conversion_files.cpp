@@ -7,7 +7,7 @@
 #include "file_identity.hpp"
 #include "file_names.hpp"
 #include "name_lookup.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 #include "strings.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The value of the number at the start of text, after leading spaces; +0 when there is none.
-// Stops the program with error 2 (runtime_error, stop.hpp) when the number is too large for a
+// Stops the program with error 2 (runtime_error.hpp) when the number is too large for a
 // double: the one operation here that may stop.
 double text_value(std::string_view text);
 // The count of bytes from the start of text to the end of its number; 0 when there is none.

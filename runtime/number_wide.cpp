@@ -3,7 +3,7 @@
 // intermediate exactly, so no floating-point operation takes part.
 #include "number_wide.hpp"
 
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 #include <bit>
 

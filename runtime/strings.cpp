@@ -1,6 +1,6 @@
 #include "strings.hpp"
 
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "terminal_keys.hpp"
 
 #include "cp437.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 #include "terminal.hpp"
 
 #include <cerrno>

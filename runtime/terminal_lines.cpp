@@ -3,7 +3,7 @@
 #include "files_io.hpp"
 #include "given_answers.hpp"
 #include "screen.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 #include "terminal.hpp"
 #include "terminal_keys.hpp"
 

@@ -1,5 +1,5 @@
 // Counting the troubles of one kind that a conversion meets, and the words common to the
-// warnings written about them after it (print_warning_line in stop.hpp writes them).
+// warnings written about them after it (print_warning_line in runtime_error.hpp writes them).
 #pragma once
 
 #include <cstdint>

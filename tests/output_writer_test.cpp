@@ -6,7 +6,7 @@
 #include "channels.hpp"
 #include "files_io.hpp"
 #include "output_writer.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the two coordinate options.
 #pragma once
 
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 // Asks its questions and settles input_name, output_name, make_even and keep_decimals. Tells
 // where it ended: the conversion is to follow, the answer was empty (the program ends silently),

@@ -3,7 +3,7 @@
 #include "conversion.hpp"
 #include "dialogue.hpp"
 #include "program_state.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 #include "usage.hpp"
 
 // The most questions the dialogue asks: the file name, "Make even?" and "Keep decimal points?".

@@ -1,7 +1,7 @@
 #include "troubles.hpp"
 
 #include "number_text.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 trouble_tally troubles[trouble_kinds] = {};
 

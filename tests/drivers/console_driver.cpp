@@ -13,7 +13,7 @@
 // program takes its words from the file "driver_ops" in the current folder, one per line.
 #include "channels.hpp"
 #include "console.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 #include <cstdio>
 #include <cstdlib>

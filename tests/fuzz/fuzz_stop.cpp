@@ -1,7 +1,7 @@
 #include "fuzz_stop.hpp"
 
 #include "channels.hpp"
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,11 +9,11 @@
 #include <ftw.h>
 #include <unistd.h>
 
-// The runtime's stop.cpp is left out of the fuzz build and these stand in for it: a stop closes
-// every channel, as the real one does, and throws instead of ending the process. The seam is the
-// file, so it cannot slip away unseen: a stop renamed, given another signature or added in
-// stop.cpp leaves the runtime's calls without a definition, and one moved to another file is
-// defined twice; the link fails either way.
+// The runtime's runtime_error.cpp is left out of the fuzz build and these stand in for it: a stop
+// closes every channel, as the real one does, and throws instead of ending the process. The seam
+// is the file, so it cannot slip away unseen: a stop renamed, given another signature or added in
+// runtime_error.cpp leaves the runtime's calls without a definition, and one moved to another
+// file is defined twice; the link fails either way.
 void runtime_error(int number) {
     // A failure to write while closing stops again from inside close_all, with its own number,
     // as in the real stop.

@@ -1,4 +1,4 @@
-#include "stop.hpp"
+#include "runtime_error.hpp"
 
 #include "channels.hpp"
 #include "cp437.hpp"
