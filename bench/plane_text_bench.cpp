@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "fixed_point_plane.hpp"
 #include "map_writer.hpp"
 #include "padded_line.hpp"

@@ -2,6 +2,7 @@
 // editors write: the triangle text in the output buffer's room, and the whole writer with its
 // line end, on a RAW file that goes nowhere.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "plane_to_triangle.hpp"
 #include "program_state.hpp"
 #include "triangle_text.hpp"

@@ -1,6 +1,37 @@
+// The channels: a table of 100 numbers over at most 32 open files, each with a buffer of 2048
+// bytes.
+//
+// Lines. A read gives the bytes up to the next LF, without it and one CR before it, at most 261
+// of them (longest_line): a longer line comes in pieces. A NUL cuts the line there, the rest up
+// to the LF is dropped. A last line that the file ends inside is read as if an LF followed it,
+// less a Ctrl+Z that is the file's last byte; with not a byte left (or only that Ctrl+Z) the
+// program stops with 62. read_line_into reuses the string's storage, so reading into one string
+// allocates nothing once it has held a line of 261 bytes; read_line_view points into the buffer
+// when the whole line lies in it, else into the line storage of the channel. The line number of
+// a piece is that of the line it lies in; line_before gives, for an offset that is a line's
+// start, the line that ends there.
+//
+// Read marks. What reading met that a line does not show is marked as it happens, so that a
+// program pays for it only on the lines that have something to tell: a read that stopped inside
+// its line (stopped_inside_line), which is longer than a read gives, so that the next read gives
+// more of it; a read that gave such a later piece (later_piece); a line cut at a NUL
+// (cut_at_nul). Taking the marks leaves later_piece for the read after one that stopped inside
+// its line. A move of the read position sets them anew: later_piece when the position lies
+// inside a line, else none.
+//
+// Held output, for output whose shape depends on what comes later. From hold_output on, the
+// bytes printed to the channel wait in a side buffer instead of going to the file; when they
+// would grow past the limit, the held ones go out first as they stand and holding ends, so the
+// side buffer never holds more than the limit. Bytes made at output_room are not held: holding
+// must have ended before it is used. Closing, and an error stop, write the held bytes as they
+// stand, before the rest of the buffer.
+//
+// Output. Bytes printed, or made at output_room and counted by output_taken, go into the buffer;
+// whenever 2048 bytes are full they are handed to the writer thread (output_writer.hpp), which
+// writes them while the conversion goes on.
 #include "channels.hpp"
 
-#include "channel_paths.hpp"
+#include "channels_internal.hpp"
 #include "cp437.hpp"
 #include "file_identity.hpp"
 #include "files_io.hpp"

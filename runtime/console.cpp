@@ -2,11 +2,12 @@
 
 #include "answer_split.hpp"
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "cp437.hpp"
 #include "files_io.hpp"
 #include "given_answers.hpp"
-#include "screen.hpp"
 #include "runtime_error.hpp"
+#include "screen.hpp"
 #include "strings.hpp"
 #include "terminal_edit.hpp"
 #include "terminal_lines.hpp"

@@ -1,7 +1,7 @@
 #include "conversion_files.hpp"
 
-#include "channel_paths.hpp"
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "console.hpp"
 #include "cp437.hpp"
 #include "file_identity.hpp"

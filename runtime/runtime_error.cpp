@@ -1,6 +1,7 @@
 #include "runtime_error.hpp"
 
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "cp437.hpp"
 #include "progress.hpp"
 #include "screen.hpp"

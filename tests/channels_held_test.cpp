@@ -3,6 +3,7 @@
 // would pass their limit, and are written by close_all as they stand; reads mark a line cut at
 // a NUL and the pieces of a line longer than a read gives; the line numbers of the input.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>

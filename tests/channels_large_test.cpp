@@ -1,4 +1,5 @@
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Moving the read position back: a target among the buffered bytes is served from the buffer
 // without calling the file system, and every target gives the same lines as reading from it.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "files_io.hpp"
 #include "test_files.hpp"
 

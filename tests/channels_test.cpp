@@ -1,4 +1,5 @@
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "files_io.hpp"
 #include "test_files.hpp"
 

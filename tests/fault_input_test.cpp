@@ -3,6 +3,7 @@
 // while it converts. Each ends as a refusal, a numbered stop or the signal's usual death, in
 // bounded time, and leaves an output that is the start of the complete one.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "live_program.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"

@@ -1,4 +1,5 @@
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "conversion_files.hpp"
 #include "file_names.hpp"
 #include "name_completion.hpp"

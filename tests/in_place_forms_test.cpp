@@ -2,6 +2,7 @@
 // read_line_view and trim_spaces_view give what read_line and trim_spaces give, without
 // allocating.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "strings.hpp"
 #include "test_files.hpp"
 

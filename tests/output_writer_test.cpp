@@ -4,6 +4,7 @@
 // rules; an error stop writes every buffer handed over and then what the channel holds; a
 // buffer that fails is the stop, and nothing after it is written; the thread blocks every signal.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "files_io.hpp"
 #include "output_writer.hpp"
 #include "runtime_error.hpp"

@@ -1,4 +1,5 @@
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "map_writer.hpp"
 #include "option_settings.hpp"
 #include "program_state.hpp"

@@ -8,6 +8,7 @@
 // a few seconds in the sanitizer build; a million take about 50 seconds there):
 //   WHOLE_NUMBER_PLANE_COUNT=1000000 build/test/tri2brush_whole_number_plane_test
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "option_settings.hpp"

@@ -12,6 +12,7 @@
 // After the last operation the program ends with end_program(0). Started with no arguments, the
 // program takes its words from the file "driver_ops" in the current folder, one per line.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "console.hpp"
 #include "runtime_error.hpp"
 

@@ -8,6 +8,7 @@
 // and the place the stop would name, the line of the file, after every line; and the output
 // file holding every line written before, also after the stop.
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "console.hpp"
 #include "fuzz_stop.hpp"
 #include "line_model.hpp"

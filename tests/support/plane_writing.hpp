@@ -3,6 +3,7 @@
 #pragma once
 
 #include "channels.hpp"
+#include "channels_internal.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "option_settings.hpp"
