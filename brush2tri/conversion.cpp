@@ -29,15 +29,6 @@ namespace {
     if (meaningful) note_line_trouble(trouble::long_line, line_number(input_channel));
 }
 
-// The files are closed, and the RAW file is complete: now the user learns what of the MAP file
-// it does not hold. The warnings name the input as it is on disk, which its channel knows while
-// it is open. Kept out of line: it runs once, after the lines.
-[[gnu::cold, gnu::noinline]] void close_and_warn() {
-    std::string input_file = channel_file_name(input_channel);
-    close_all();
-    print_warnings(input_file);
-}
-
 } // namespace
 
 run_end run_conversion() {
@@ -58,6 +49,7 @@ run_end run_conversion() {
     progress_finish();
     // A file without a brush of planes has no line to point at: the first stands for it.
     if (!map_reader_state.brush_written) note_trouble(trouble::nothing_written, 1);
-    close_and_warn();
+    // The RAW file is complete: now the user learns what of the MAP file it does not hold.
+    close_and_warn(input_channel, trouble_kinds, warning_words_of);
     return run_end::completed;
 }

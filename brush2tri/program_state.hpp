@@ -35,7 +35,7 @@ struct map_reader {
 extern map_reader map_reader_state;
 
 // Sets the names and the interpretation state to their start values, and forgets the troubles
-// met (troubles.hpp): each run starts here, in main and in a fuzz target that makes several runs
+// met (trouble_tally.hpp): each run starts here, in main and in a fuzz target that makes several runs
 // in one process. Kept out of line: it runs once, and inlined into main it made the conversion
 // loop compiled there cost 0.6 % more instructions per line.
 [[gnu::cold, gnu::noinline]] void reset_program_state();

@@ -1,21 +1,5 @@
 #include "troubles.hpp"
 
-#include "runtime_error.hpp"
-
-trouble_tally troubles[trouble_kinds] = {};
-
-void forget_troubles() {
-    for (trouble_tally& tally : troubles) tally = {};
-}
-
-void note_trouble(trouble kind, std::int64_t line) {
-    tally_at(troubles[static_cast<int>(kind)], line);
-}
-
-void note_line_trouble(trouble kind, std::int64_t line) {
-    tally_line_at(troubles[static_cast<int>(kind)], line);
-}
-
 std::string warning_text(trouble kind, std::int64_t count) {
     std::string here = first_is_here(count);
     switch (kind) {
@@ -36,11 +20,6 @@ std::string warning_text(trouble kind, std::int64_t count) {
     return std::string();
 }
 
-void print_warnings(std::string_view file) {
-    for (int kind = 0; kind < trouble_kinds; ++kind) {
-        const trouble_tally& tally = troubles[kind];
-        if (tally.count > 0)
-            print_warning_line(file, tally.first_line,
-                               warning_text(static_cast<trouble>(kind), tally.count));
-    }
+std::string warning_words_of(int kind, const trouble_tally& tally) {
+    return warning_text(static_cast<trouble>(kind), tally.count);
 }

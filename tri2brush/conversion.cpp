@@ -27,15 +27,6 @@ namespace {
         note_line_trouble(trouble::long_line, number);
 }
 
-// The files are closed, and the MAP file is complete: now the user learns what in it may not be
-// what was meant. The warnings name the input as it is on disk, which its channel knows while
-// it is open. Kept out of line: it runs once, after the lines.
-[[gnu::cold, gnu::noinline]] void close_and_warn() {
-    std::string input_file = channel_file_name(input_channel);
-    close_all();
-    print_warnings(input_file);
-}
-
 } // namespace
 
 run_end run_conversion() {
@@ -65,6 +56,7 @@ run_end run_conversion() {
     progress_finish();
 
     write_trailer();
-    close_and_warn();
+    // The MAP file is complete: now the user learns what in it may not be what was meant.
+    close_and_warn(input_channel, trouble_kinds, warning_words_of);
     return run_end::completed;
 }

@@ -95,7 +95,7 @@ void judge_open_brush() {
     case brush_verdict::not_judged: kind = trouble::convexity_unjudged; break;
     default: return;
     }
-    note_brush_trouble(kind, brush_line, brush_name);
+    note_named_trouble(kind, brush_line, brush_name);
 }
 
 // The shape of the open brush is judged, and it is closed.

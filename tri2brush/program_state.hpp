@@ -27,6 +27,6 @@ extern std::string brush_name;  // its name line, empty for one that a triangle 
 extern brush_shape open_brush;  // the planes of the open brush, kept in open_brush_store
 
 // Sets the names, the options and the brush state to their start values, and forgets the
-// troubles met (troubles.hpp): each run starts here, in main and in a test or fuzz target that
+// troubles met (trouble_tally.hpp): each run starts here, in main and in a test or fuzz target that
 // makes several runs in one process. Kept out of line, as brush2tri's is: it runs once.
 [[gnu::cold, gnu::noinline]] void reset_program_state();

@@ -1,14 +1,8 @@
 #include "troubles.hpp"
 
 #include "number_text.hpp"
-#include "runtime_error.hpp"
-
-trouble_tally troubles[trouble_kinds] = {};
 
 namespace {
-
-// The name line of the first brush of each brush kind.
-std::string first_brush_names[trouble_kinds];
 
 // A brush's name as a warning shows it: long names cut, so that the line stays short, and a
 // double quote shown as a single one, so that no editor takes the name for a file's.
@@ -44,25 +38,6 @@ std::string_view it(std::int64_t count) {
 }
 
 } // namespace
-
-void forget_troubles() {
-    for (trouble_tally& tally : troubles) tally = {};
-    for (std::string& name : first_brush_names) name.clear();
-}
-
-void note_trouble(trouble kind, std::int64_t line) {
-    tally_at(troubles[static_cast<int>(kind)], line);
-}
-
-void note_line_trouble(trouble kind, std::int64_t line) {
-    tally_line_at(troubles[static_cast<int>(kind)], line);
-}
-
-void note_brush_trouble(trouble kind, std::int64_t line, std::string_view name) {
-    if (troubles[static_cast<int>(kind)].count == 0)
-        first_brush_names[static_cast<int>(kind)] = name;
-    note_trouble(kind, line);
-}
 
 bool numbers_after_the_ninth(std::string_view line) {
     // Every single space separates; the fields from the tenth on.
@@ -176,12 +151,6 @@ std::string warning_text(trouble kind, std::int64_t count, std::string_view brus
     return std::string();
 }
 
-void print_warnings(std::string_view file) {
-    for (int kind = 0; kind < trouble_kinds; ++kind) {
-        const trouble_tally& tally = troubles[kind];
-        if (tally.count > 0)
-            print_warning_line(
-                file, tally.first_line,
-                warning_text(static_cast<trouble>(kind), tally.count, first_brush_names[kind]));
-    }
+std::string warning_words_of(int kind, const trouble_tally& tally) {
+    return warning_text(static_cast<trouble>(kind), tally.count, tally.first_name);
 }

@@ -1,7 +1,7 @@
-// What a conversion met that changes what its MAP file means, counted as it goes, and the
-// warnings that tell the user after a completed run: for each kind one line on standard error,
-// "ROOM.RAW:12: warning: " with the line of the input where it was first met, the count, what
-// happened and what to do about it.
+// The kinds of what a conversion meets that changes what its MAP file means, and the words of
+// their warnings: the count, what happened and what to do about it. The runtime counts them
+// (trouble_tally.hpp) and writes the warnings after a completed run, "ROOM.RAW:12: warning: "
+// and the words.
 #pragma once
 
 #include "trouble_tally.hpp"
@@ -30,17 +30,8 @@ enum class trouble {
 };
 inline constexpr int trouble_kinds = 14;
 
-// The troubles met in this run, by kind.
-extern trouble_tally troubles[trouble_kinds];
+static_assert(trouble_kinds <= most_trouble_kinds);
 
-// Forgets every trouble met, as at the start of a run.
-void forget_troubles();
-// Counts one of the kind at the given line of the input.
-void note_trouble(trouble kind, std::int64_t line);
-// The same, but a line counts once for the kind, whatever pieces it was read in.
-void note_line_trouble(trouble kind, std::int64_t line);
-// Counts a brush of the kind that began at the line, named by its name line (empty for none).
-void note_brush_trouble(trouble kind, std::int64_t line, std::string_view name);
 // The trouble of a trimmed triangle line's fields, the first of the five field kinds above
 // that it has: two spaces in a row or a tab among the first nine fields, fewer than nine, a
 // number after the ninth, a field that is not a number as text_value reads numbers.
@@ -51,6 +42,5 @@ bool numbers_after_the_ninth(std::string_view line);
 // The warning for a kind met count times, the first in the brush of that name when the kind is
 // a brush's: the words after "ROOM.RAW:12: warning: ".
 std::string warning_text(trouble kind, std::int64_t count, std::string_view brush_name = {});
-// Writes the warning of every kind met, in the order of the kinds, the input named as file;
-// nothing when none was met. Kept out of line: it runs once, after the lines.
-[[gnu::cold, gnu::noinline]] void print_warnings(std::string_view file);
+// The same for a kind met as its tally says, for close_and_warn (trouble_tally.hpp).
+std::string warning_words_of(int kind, const trouble_tally& tally);
