@@ -16,6 +16,7 @@
 #include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
+#include "raw_lines_internal.hpp"
 #include "strings.hpp"
 #include "test_files.hpp"
 

@@ -3,6 +3,7 @@
 #include "plane_rule.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
+#include "raw_lines_internal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "number_text.hpp"
 #include "program_state.hpp"
+#include "raw_lines_internal.hpp"
 #include "strings.hpp"
 
 raw_line_kind classify_line(std::string_view line) {
@@ -31,4 +32,51 @@ double coordinate(std::string_view line, std::int16_t n) {
         v = half + half;
     }
     return v;
+}
+
+bool numbers_after_the_ninth(std::string_view line) {
+    // Every single space separates; the fields from the tenth on.
+    std::size_t from = 0;
+    for (int fields = 0; fields < 9; ++fields) {
+        std::size_t space = line.find(' ', from);
+        if (space == std::string_view::npos) return false;
+        from = space + 1;
+    }
+    while (from < line.size()) {
+        std::size_t space = line.find(' ', from);
+        std::string_view field = line.substr(
+            from, space == std::string_view::npos ? std::string_view::npos : space - from);
+        if (numeric_length(field) > 0) return true;
+        if (space == std::string_view::npos) break;
+        from = space + 1;
+    }
+    return false;
+}
+
+std::optional<trouble> field_trouble(std::string_view line) {
+    // The fields as the coordinates take them: every single space separates, so two in a row
+    // enclose an empty field. The line is trimmed: its first and last fields are never empty.
+    bool empty = false, tab = false, not_a_number = false;
+    int fields = 0;
+    std::size_t from = 0;
+    while (fields < 9) {
+        std::size_t space = line.find(' ', from);
+        std::string_view field = line.substr(
+            from, space == std::string_view::npos ? std::string_view::npos : space - from);
+        ++fields;
+        if (field.empty())
+            empty = true;
+        else if (field.find('\t') != std::string_view::npos)
+            tab = true;
+        else if (static_cast<std::size_t>(numeric_length(field)) != field.size())
+            not_a_number = true;
+        if (space == std::string_view::npos) break;
+        from = space + 1;
+    }
+    if (empty) return trouble::double_spaces;
+    if (tab) return trouble::tab_in_fields;
+    if (fields < 9) return trouble::too_few_fields;
+    if (numbers_after_the_ninth(line)) return trouble::too_many_numbers;
+    if (not_a_number) return trouble::not_a_number;
+    return std::nullopt;
 }

@@ -1,7 +1,5 @@
 #include "troubles.hpp"
 
-#include "number_text.hpp"
-
 namespace {
 
 // A brush's name as a warning shows it: long names cut, so that the line stays short, and a
@@ -38,53 +36,6 @@ std::string_view it(std::int64_t count) {
 }
 
 } // namespace
-
-bool numbers_after_the_ninth(std::string_view line) {
-    // Every single space separates; the fields from the tenth on.
-    std::size_t from = 0;
-    for (int fields = 0; fields < 9; ++fields) {
-        std::size_t space = line.find(' ', from);
-        if (space == std::string_view::npos) return false;
-        from = space + 1;
-    }
-    while (from < line.size()) {
-        std::size_t space = line.find(' ', from);
-        std::string_view field = line.substr(
-            from, space == std::string_view::npos ? std::string_view::npos : space - from);
-        if (numeric_length(field) > 0) return true;
-        if (space == std::string_view::npos) break;
-        from = space + 1;
-    }
-    return false;
-}
-
-std::optional<trouble> field_trouble(std::string_view line) {
-    // The fields as the coordinates take them: every single space separates, so two in a row
-    // enclose an empty field. The line is trimmed: its first and last fields are never empty.
-    bool empty = false, tab = false, not_a_number = false;
-    int fields = 0;
-    std::size_t from = 0;
-    while (fields < 9) {
-        std::size_t space = line.find(' ', from);
-        std::string_view field = line.substr(
-            from, space == std::string_view::npos ? std::string_view::npos : space - from);
-        ++fields;
-        if (field.empty())
-            empty = true;
-        else if (field.find('\t') != std::string_view::npos)
-            tab = true;
-        else if (static_cast<std::size_t>(numeric_length(field)) != field.size())
-            not_a_number = true;
-        if (space == std::string_view::npos) break;
-        from = space + 1;
-    }
-    if (empty) return trouble::double_spaces;
-    if (tab) return trouble::tab_in_fields;
-    if (fields < 9) return trouble::too_few_fields;
-    if (numbers_after_the_ninth(line)) return trouble::too_many_numbers;
-    if (not_a_number) return trouble::not_a_number;
-    return std::nullopt;
-}
 
 std::string warning_text(trouble kind, std::int64_t count, std::string_view brush_name) {
     std::string here = first_is_here(count);

@@ -7,7 +7,6 @@
 #include "trouble_tally.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +31,6 @@ inline constexpr int trouble_kinds = 14;
 
 static_assert(trouble_kinds <= most_trouble_kinds);
 
-// The trouble of a trimmed triangle line's fields, the first of the five field kinds above
-// that it has: two spaces in a row or a tab among the first nine fields, fewer than nine, a
-// number after the ninth, a field that is not a number as text_value reads numbers.
-std::optional<trouble> field_trouble(std::string_view line);
-// Whether a number stands in a field after the ninth of a trimmed triangle line, which holds
-// more than nine fields; for the lines the fast stages take, which look only at the nine.
-bool numbers_after_the_ninth(std::string_view line);
 // The warning for a kind met count times, the first in the brush of that name when the kind is
 // a brush's: the words after "ROOM.RAW:12: warning: ".
 std::string warning_text(trouble kind, std::int64_t count, std::string_view brush_name = {});
