@@ -8,7 +8,7 @@
 //   COORDINATE_TEXT_COUNT=20000000 build/fast/tri2brush_coordinate_text_test
 // (build/fast configured as number_fast_test.cpp shows).
 #include "channels.hpp"
-#include "coordinate_text.hpp"
+#include "field_text.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "option_settings.hpp"

@@ -1,6 +1,6 @@
 #include "fixed_point_plane.hpp"
 
-#include "coordinate_text.hpp"
+#include "field_text.hpp"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Any fixed-point field's coordinate text by the digit rules argued in the header, the rare shapes
 // included: leading zeros, long runs of digits, ties, carries, and the digits kept as read.
-#include "coordinate_text.hpp"
+#include "field_text.hpp"
 
 #include <algorithm>
 #include <cstring>
