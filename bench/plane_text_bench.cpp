@@ -8,9 +8,9 @@
 
 #include "channels.hpp"
 #include "channels_internal.hpp"
+#include "field_text.hpp"
 #include "fixed_point_plane.hpp"
 #include "map_writer.hpp"
-#include "padded_line.hpp"
 #include "plane_geometry.hpp"
 #include "program_state.hpp"
 #include "whole_number_plane.hpp"

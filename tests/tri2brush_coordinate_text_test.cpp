@@ -12,7 +12,6 @@
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "option_settings.hpp"
-#include "padded_line.hpp"
 #include "plane_rule.hpp"
 #include "plane_writing.hpp"
 #include "program_state.hpp"

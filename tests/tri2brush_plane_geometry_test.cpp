@@ -4,8 +4,8 @@
 // from a plane's text, in the one unit a brush keeps them in; and the wide integers against
 // 128-bit arithmetic.
 #include "digits_value.hpp"
+#include "field_text.hpp"
 #include "fixed_point_plane.hpp"
-#include "padded_line.hpp"
 #include "plane_geometry.hpp"
 #include "whole_number_plane.hpp"
 #include "wide_integer.hpp"

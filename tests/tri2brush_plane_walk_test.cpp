@@ -7,11 +7,11 @@
 //   FIXED_POINT_PLANE_COUNT=1000000 build/test/tri2brush_plane_walk_test
 #include "channels.hpp"
 #include "console.hpp"
+#include "field_text.hpp"
 #include "fixed_point_plane.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "option_settings.hpp"
-#include "padded_line.hpp"
 #include "plane_rule.hpp"
 #include "plane_writing.hpp"
 #include "program_state.hpp"

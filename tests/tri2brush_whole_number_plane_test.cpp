@@ -9,10 +9,10 @@
 //   WHOLE_NUMBER_PLANE_COUNT=1000000 build/test/tri2brush_whole_number_plane_test
 #include "channels.hpp"
 #include "channels_internal.hpp"
+#include "field_text.hpp"
 #include "map_writer.hpp"
 #include "number_text.hpp"
 #include "option_settings.hpp"
-#include "padded_line.hpp"
 #include "plane_rule.hpp"
 #include "plane_writing.hpp"
 #include "program_state.hpp"

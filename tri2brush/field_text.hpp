@@ -1,28 +1,62 @@
-// The text of a coordinate made straight from the digits of its field, for the fixed-point fields
-// (digits and a point, no exponent) that nearly every RAW file holds. It is the text that real_text
-// gives for the coordinate of the field under the two options, with no double made on the way. The
-// functions read the field and write at out, nothing else.
+// The text of one coordinate made straight from the digits of its field, for the fields nearly
+// every RAW file holds: whole numbers, and digits with a point but no exponent (fixed-point).
+// It is the text real_text gives for the field's coordinate under the two options, with no
+// double made on the way; field_text.cpp says why. The plane text calls these nine times a line;
+// they read the field and write at out, nothing else.
 #pragma once
 
-#include "digit_rounding.hpp"
 #include "digit_runs.hpp"
-#include "digits_value.hpp"
 
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
-// Where the text of a coordinate ends in the output and where its field ends in the line; and
-// for the plane's shape the digits of its value, right-aligned (digits_value.hpp), when it has
-// at most eight before its point and eight after it.
+// The spaces that follow a line handed to the field text: its steps read eight and sixteen bytes
+// at a time, none from 17 past the line's end on, and a space ends the last field as the others.
+inline constexpr std::size_t line_slack = 32;
+
+// A fixed-point field's text: where it ends at out and where the field ends in the line; and for
+// the plane's shape the digits of its value, right-aligned, when it has at most eight before its
+// point and eight after it.
 struct coordinate_piece {
-    char* text_end;        // null when the field is not fixed-point; the bytes at out mean nothing
-    const char* field_end; // for a fixed-point field the space after it, or the end of the line
+    char* text_end;             // null when the field is not taken; the bytes at out mean nothing
+    const char* field_end;      // for a field taken the space after it, or the end of the line
     std::uint64_t digits = 0;   // the whole digits
     std::uint64_t fraction = 0; // the fraction digits, fraction_count of them
     int fraction_count = 0;
     bool usable = false;   // the digits hold the value, its sign aside
     bool negative = false; // the field begins with "-"; a value of 0 written "0" stays 0 negated
 };
+// The text of the fixed-point field at field under the options, at most 32 bytes at out: an
+// optional "-", digits, optionally a point and more digits, 15 digits at most, 12 before the
+// point. Any other field is not taken.
+inline coordinate_piece fixed_point_text(const char* field, char* out, bool make_even,
+                                         bool keep_decimals);
+
+// A whole-number field's text: where the next field begins, where the text goes on, whether the
+// field is not taken, and its digits right-aligned with the mask of their sign.
+struct whole_number_piece {
+    const char* next;
+    char* out;
+    bool refused;
+    std::uint64_t digits;
+    std::int64_t sign;
+};
+// The text of the whole-number field at p, and the space after it, at out: an optional "-" and
+// digits, 7 bytes at most, "0" alone or no leading zero, no "-0". Any other field is refused.
+[[gnu::always_inline]] inline whole_number_piece whole_number_text(const char* p, char* out,
+                                                                   bool make_even);
+
+// The steps of fixed_point_text, each for the fields it names and the tests that hold it to the
+// rule: the common rounded fields, the common fields with their decimals kept, and any field.
+inline coordinate_piece short_rounded_text(const char* field, char* out, bool make_even);
+inline coordinate_piece short_kept_text(const char* field, char* out);
+coordinate_piece any_fixed_point_text(const char* field, char* out, bool make_even,
+                                      bool keep_decimals);
+
+// ---------------------------------------------------------------------------------------------
+// The steps below are inline: the plane text's loop takes them in place, nine fields a line.
 
 // The count digits at p, 0 to 8, right-aligned as coordinate_digits holds them. The shift is
 // 64 - 8 * count written as -8 * count modulo 64: the machine's shift takes its count modulo 64
@@ -31,50 +65,37 @@ inline std::uint64_t written_digits(const char* p, int count) {
     return count == 0 ? 0 : eight_bytes_at(p) << ((0u - 8u * static_cast<unsigned>(count)) & 63);
 }
 
-// The field that begins at field, no further than the line's end, is fixed-point when it is an
-// optional "-", one or more digits, optionally a point and more digits, 15 digits at most, and
-// then ends; and when its coordinate has at most 12 digits before the point. For a fixed-point
-// field fixed_point_text writes real_text of the field's coordinate at out, under the options
-// make_even and keep_decimals, using at most the 32 bytes there. The line lies in storage with
-// line_slack spaces after it (padded_line.hpp).
-inline coordinate_piece fixed_point_text(const char* field, char* out, bool make_even,
-                                         bool keep_decimals);
-// The same for any fixed-point field, by the digit rules below alone; fixed_point_text hands it
-// the fields that short_rounded_text and short_kept_text, its few steps for the most common ones,
-// do not settle.
-coordinate_piece any_fixed_point_text(const char* field, char* out, bool make_even,
-                                      bool keep_decimals);
+// The digits of a whole number, the first in the lowest byte and the last at byte last, made
+// even: an odd last digit one lower.
+constexpr std::uint64_t made_even(std::uint64_t digits, int last) {
+    return digits & ~(std::uint64_t{1} << ((8 * last) & 63));
+}
+
+// True when round_whole takes the magnitude of a decimal of at most 15 digits up to the next
+// whole number: last_whole is its last whole digit, and fraction its count fraction digits (0 to
+// 14), which a space follows. Reads no byte from eight past the space on.
+inline bool rounds_up(char last_whole, const char* fraction, int count) {
+    char first = fraction[0];
+    if (first != '5') return first > '5';
+    // The digits after the 5, at most 13, compared with "0" eight at a time; the second eight
+    // count only when there are more than eight.
+    const char* rest = fraction + 1;
+    auto rest_count = static_cast<unsigned>(count - 1);
+    std::uint64_t first_eight = eight_bytes_at(rest) ^ every_byte('0');
+    if (rest_count < 8) first_eight &= (std::uint64_t{1} << (8 * rest_count)) - 1;
+    bool up = first_eight != 0 || (last_whole & 1) != 0; // "0" is 0x30: odd digits are odd
+    if (rest_count > 8) {
+        std::uint64_t next_eight = eight_bytes_at(rest + 8) ^ every_byte('0');
+        up |= (next_eight & ((std::uint64_t{1} << (8 * (rest_count - 8))) - 1)) != 0;
+    }
+    return up;
+}
+
 // Adds 1 to the count digits at digits: the nines at the end become zeros and the digit before
 // them goes up by one; all nines give a 1 and one zero more. Gives the new count.
 int add_one_past_nines(char* digits, int count);
 
-// Why the digits give exactly what the rule gives. A fixed-point field is an optional "-",
-// W >= 1 whole digits, optionally "." and F >= 0 fraction digits, W + F <= 15, and nothing more.
-// - The scan reads it whole: the mantissa m is the integer of all W + F digits, below 10^15 and
-//   so below the mantissa limit 2^60 (no digit is turned away), and E = -F.
-// - text_value: +0 when m = 0; else x = m * 10^-F rounded to the nearest double (m < 2^53 and
-//   E from -22 to 0 is the case in which the value's fast path is exact), negated for "-".
-// - round_whole(x), options N,N: rounds_up (digit_rounding.hpp) on the digits; a result of 0 is
-//   written "0" either way.
-// - make_even: made_even (digit_rounding.hpp) on the whole digits.
-// - real_text of a whole number a: "0" for 0 (also -0); below 10^12 the fixed-point form of its
-//   own digits, "-" first when negative (the fast path of whole-number digits). At or above 10^12
-//   it is the exponent form, which is left to the rule.
-// - keep_decimals: real_text(x) for m < 10^15 and E from -22 to 0 is the layout of the text's
-//   own significant digits with the point D = (digits of m) + E. The value q = m * 10^E has at
-//   most 15 significant digits, so R0 = q / 10^(D-1), scaled into [1, 10), is a multiple of
-//   10^-14. x lies within 2^-53 of q relatively; real_text's rule then scales x with one rounding
-//   to 53 bits (and, below 0.001, multiplications by ten that lose less than 2^-63 each), so its
-//   R lies within 10 * 2.3 * 10^-16 of R0. As for whole numbers (whole_digits in the runtime),
-//   the rounding on the 16th digit then gives back the digits of R0 and its point; where R0 is
-//   1 and R falls below it, or R0 is near 10, the carry out of the first digit moves the point to
-//   the same place. With the leading zeros of the whole part and the trailing zeros of the
-//   fraction dropped, that layout is the whole digits (or "0" when none are left), then "." and
-//   the fraction digits when any are left, as long as it is the fixed-point form: D <= 12, that
-//   is at most 12 whole digits, and D >= -5, that is at most 5 zeros after the point before the
-//   first digit of a value below 1.
-
-// The first steps of the short ways below: the field's sign, its whole digits counted among the
+// The first steps of the short ways: the field's sign, its whole digits counted among the
 // sixteen bytes from the first of them, and those bytes copied to out after the room for a "-"
 // (out[0] holds one), where digits points. digits is null, and nothing written, when the field
 // has no whole digit, a leading zero or more than most_whole_digits of them.
@@ -100,14 +121,8 @@ inline short_field short_field_at(const char* field, char* out, int most_whole_d
     return {negative, whole, others, whole_count, digits};
 }
 
-// The fields of most RAW files, rounded to whole numbers (keep_decimals not set) and made even
-// when make_even is set: no leading zero, at most 11 digits before the point, and the digits,
-// the point and the space after them within the sixteen bytes from the first digit (so at most
-// 14 digits); a carry past the last whole digit included. The sixteen bytes are looked at once:
-// the first byte that is no digit ends the whole digits, the second the fraction. For such a
-// field short_rounded_text writes what fixed_point_text writes, using at most 17 bytes at
-// out and reading no more than the sixteen bytes from the first digit and the eight from the
-// field's end on; for any other its text_end is null.
+// The rounded fields of most files: no leading zero, at most 11 digits before the point, and the
+// digits, the point and the space after them within the sixteen bytes from the first digit.
 inline coordinate_piece short_rounded_text(const char* field, char* out, bool make_even) {
     constexpr coordinate_piece refused{nullptr, nullptr};
     short_field f = short_field_at(field, out, 11);
@@ -116,15 +131,14 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
     // down, and that is written "0" without a sign.
     bool negative = f.negative;
     const char* whole = f.whole;
-    unsigned others = f.others;
     int whole_count = f.whole_count;
-    const char* end = whole + whole_count;
     char* digits = f.digits;
+    const char* end = whole + whole_count;
     char last = whole[whole_count - 1];
     if (*end == '.') {
         // The fraction ends at the second byte that is no digit; a count of 16 looks at the
         // first digit, which is no space.
-        int end_count = std::countr_zero(others & (others - 1));
+        int end_count = std::countr_zero(f.others & (f.others - 1));
         if (whole[end_count & 15] != ' ') return refused;
         const char* fraction = end + 1;
         end = whole + end_count;
@@ -151,35 +165,25 @@ inline coordinate_piece short_rounded_text(const char* field, char* out, bool ma
     return {digits + whole_count, end, written, 0, 0, whole_count <= 8, negative};
 }
 
-// The fields of most RAW files with their decimals kept: no leading zero, 1 to 8 digits before
-// the point, at most 8 after it, and the digits, the point and the space after them within the
-// sixteen bytes from the first digit. Their text is the field's own bytes less the zeros that end
-// the fraction, and less the point when nothing is left after it, "-" kept: the layout of the
-// header with D = W <= 8 and no leading zero to drop. For such a field short_kept_text writes what
-// fixed_point_text writes, using at most 17 bytes at out and reading no more than the sixteen
-// bytes from the first digit and the eight from the fraction's first digit on; for any other its
-// text_end is null.
+// The fields of most files with their decimals kept: no leading zero, 1 to 8 digits before the
+// point, at most 8 after it, and the digits, the point and the space after them within the
+// sixteen bytes from the first digit.
 inline coordinate_piece short_kept_text(const char* field, char* out) {
     constexpr coordinate_piece refused{nullptr, nullptr};
     short_field f = short_field_at(field, out, 8);
     if (!f.digits) return refused;
-    bool negative = f.negative;
-    const char* whole = f.whole;
-    unsigned others = f.others;
-    int whole_count = f.whole_count;
-    const char* end = whole + whole_count;
-    char* digits = f.digits;
-    std::uint64_t whole_digits = eight_bytes_at(whole)
-                                 << ((0u - 8u * static_cast<unsigned>(whole_count)) & 63);
+    const char* end = f.whole + f.whole_count;
+    std::uint64_t whole_digits = eight_bytes_at(f.whole)
+                                 << ((0u - 8u * static_cast<unsigned>(f.whole_count)) & 63);
     if (*end != '.') {
         if (*end != ' ') return refused;
-        return {digits + whole_count, end, whole_digits, 0, 0, true, negative};
+        return {f.digits + f.whole_count, end, whole_digits, 0, 0, true, f.negative};
     }
     // The fraction ends at the second byte that is no digit; a count of 16 looks at the first
     // digit, which is no space.
-    int end_count = std::countr_zero(others & (others - 1));
-    int fraction_count = end_count - whole_count - 1;
-    if (whole[end_count & 15] != ' ' || fraction_count > 8) return refused;
+    int end_count = std::countr_zero(f.others & (f.others - 1));
+    int fraction_count = end_count - f.whole_count - 1;
+    if (f.whole[end_count & 15] != ' ' || fraction_count > 8) return refused;
     // The fraction's digits as 0 to 9 at the top of eight bytes, its last digit highest: the zero
     // bytes above its last digit that is not 0 are the zeros that end it.
     std::uint64_t fraction_bytes = eight_bytes_at(end + 1);
@@ -188,20 +192,55 @@ inline coordinate_piece short_kept_text(const char* field, char* out) {
     int kept = fraction_count == 0 ? 0 : fraction_count - std::countl_zero(fraction_values) / 8;
     if (kept < 0) kept = 0; // every digit 0: countl_zero counts the whole 64 bits
     std::uint64_t fraction_digits = fraction_count == 0 ? 0 : fraction_bytes << shift;
-    return {digits + whole_count + (kept > 0 ? 1 + kept : 0),
-            whole + end_count,
+    return {f.digits + f.whole_count + (kept > 0 ? 1 + kept : 0),
+            f.whole + end_count,
             whole_digits,
             fraction_digits,
             fraction_count,
             true,
-            negative};
+            f.negative};
 }
 
-// The short steps above where they apply, else any fixed-point field by the digit rules.
+// The short steps where they apply, else any fixed-point field by the digit steps.
 inline coordinate_piece fixed_point_text(const char* field, char* out, bool make_even,
                                          bool keep_decimals) {
     coordinate_piece piece =
         keep_decimals ? short_kept_text(field, out) : short_rounded_text(field, out, make_even);
     if (piece.text_end) return piece;
     return any_fixed_point_text(field, out, make_even, keep_decimals);
+}
+
+// Always inlined: nine calls of it make the line, and the compiler stops inlining it on its own
+// once the conversion it is folded into grows (docs/performance.md has what a call costs).
+[[gnu::always_inline]] inline whole_number_piece whole_number_text(const char* p, char* out,
+                                                                   bool make_even) {
+    std::uint64_t bytes = eight_bytes_at(p);
+    // The bytes before the first that is no digit, a "-" first counted as one, 7 at most, so
+    // that the space after the field is among the eight bytes. The sign is looked at beside
+    // the count, not before it.
+    std::uint64_t negative = (bytes & 0xFF) == '-' ? 1 : 0;
+    // A "-" is no digit: its top bit is set, and cleared here.
+    std::uint64_t others = first_non_digit_flags(bytes) ^ negative << 7;
+    auto length = static_cast<unsigned>(std::countr_zero(others) / 8);
+    // A first digit from 1 to 9 (so at least one digit), or the field "0" alone; and a space
+    // after the field.
+    auto first = static_cast<unsigned char>(p[negative]);
+    bool refused = p[length] != ' ';
+    if (static_cast<unsigned char>(first - '1') >= 9)
+        refused |= (bytes & 0xFFFF) != ('0' | ' ' << 8);
+    unsigned written = length;
+    std::uint64_t minus = negative;
+    if (make_even) {
+        bytes = made_even(bytes, static_cast<int>(length) - 1);
+        if (negative && length == 2 && first == '1') { // -1 made even is -0: "0"
+            bytes >>= 8;
+            written = 1;
+            minus = 0;
+        }
+    }
+    std::memcpy(out, &bytes, 8); // the field, the space after it, and bytes written over later
+    // The written bytes shifted up to the top, the "-" among them: the bytes after the field go.
+    // (By 64 - 8 * written, as -8 * written modulo 64, which takes fewer steps: written_digits.)
+    std::uint64_t digits = bytes << ((0u - 8 * written) & 63);
+    return {p + 1 + length, out + 1 + written, refused, digits, -static_cast<std::int64_t>(minus)};
 }
