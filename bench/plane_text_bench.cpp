@@ -9,9 +9,9 @@
 #include "channels.hpp"
 #include "channels_internal.hpp"
 #include "field_text.hpp"
-#include "fixed_point_plane.hpp"
 #include "map_writer.hpp"
 #include "plane_geometry.hpp"
+#include "plane_text.hpp"
 #include "program_state.hpp"
 #include "whole_number_plane.hpp"
 

@@ -5,8 +5,8 @@
 // 128-bit arithmetic.
 #include "digits_value.hpp"
 #include "field_text.hpp"
-#include "fixed_point_plane.hpp"
 #include "plane_geometry.hpp"
+#include "plane_text.hpp"
 #include "whole_number_plane.hpp"
 #include "wide_integer.hpp"
 #include "written_coordinates.hpp"

@@ -1,4 +1,4 @@
-#include "fixed_point_plane.hpp"
+#include "plane_text.hpp"
 
 #include "field_text.hpp"
 
