@@ -2,6 +2,7 @@
 #include "channels_internal.hpp"
 #include "map_writer.hpp"
 #include "option_settings.hpp"
+#include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "test_files.hpp"
 

@@ -7,7 +7,7 @@
 #include "field_text.hpp"
 #include "plane_geometry.hpp"
 #include "plane_text.hpp"
-#include "whole_number_plane.hpp"
+#include "plane_text_internal.hpp"
 #include "wide_integer.hpp"
 #include "written_coordinates.hpp"
 

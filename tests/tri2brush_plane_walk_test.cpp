@@ -13,6 +13,7 @@
 #include "option_settings.hpp"
 #include "plane_rule.hpp"
 #include "plane_text.hpp"
+#include "plane_text_internal.hpp"
 #include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"

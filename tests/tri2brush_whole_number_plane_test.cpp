@@ -14,11 +14,11 @@
 #include "number_text.hpp"
 #include "option_settings.hpp"
 #include "plane_rule.hpp"
+#include "plane_text_internal.hpp"
 #include "plane_writing.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "test_files.hpp"
-#include "whole_number_plane.hpp"
 
 #include <gtest/gtest.h>
 

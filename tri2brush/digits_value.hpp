@@ -39,7 +39,7 @@ struct coordinate_digits {
     // differ. A file's decimals mostly have one count, and the values then take fewer steps.
     int fraction_digits;
     bool usable;
-    const char* fields_end; // where the ninth field ends in the line: more follows before its end
+    bool more_fields; // more follows the ninth field in the line
 };
 
 // How the values of a plane's coordinates came out of its digits.

@@ -12,7 +12,14 @@
 #include "test_files.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The plane line of a trimmed triangle line as the conversion writes it: by a fast path when
+// one takes the line, else by the rule.
+inline void write_plane(std::string_view line) {
+    if (!write_plane_fast(line)) write_plane_by_rule(line);
+}
 
 // The bytes of the MAP file and the plane lines the rule gives for the same lines.
 struct plane_writing {
