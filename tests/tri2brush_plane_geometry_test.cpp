@@ -3,11 +3,11 @@
 // in 128 bits; decimals and exponents as written, where doubles would round; the coordinates read
 // from a plane's text, in the one unit a brush keeps them in; and the wide integers against
 // 128-bit arithmetic.
-#include "digits_value.hpp"
 #include "field_text.hpp"
 #include "plane_geometry.hpp"
 #include "plane_text.hpp"
 #include "plane_text_internal.hpp"
+#include "plane_values.hpp"
 #include "wide_integer.hpp"
 #include "written_coordinates.hpp"
 

@@ -4,8 +4,8 @@
 // nearly every file holds; the rule makes it for any line, and both give the same bytes.
 #pragma once
 
-#include "digits_value.hpp"
 #include "plane_geometry.hpp"
+#include "plane_values.hpp"
 
 #include <string_view>
 

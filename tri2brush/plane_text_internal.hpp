@@ -4,7 +4,7 @@
 // coordinates; null for any other line, the bytes at out and the digits meaning nothing then.
 #pragma once
 
-#include "digits_value.hpp"
+#include "plane_values.hpp"
 
 #include <cstddef>
 #include <string_view>

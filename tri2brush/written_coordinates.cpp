@@ -1,7 +1,7 @@
 #include "written_coordinates.hpp"
 
 #include "digit_runs.hpp"
-#include "digits_value.hpp"
+#include "plane_values.hpp"
 #include "powers_of_ten.hpp"
 
 #include <bit>

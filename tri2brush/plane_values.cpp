@@ -9,7 +9,7 @@
 // pmuludq multiplies the first of each 64-bit lane's two by 10^4 and the second is added: the
 // eight digits' value. The mask m turns v into (v ^ m) - m, which is -v for a mask of all ones
 // and v for 0.
-#include "digits_value.hpp"
+#include "plane_values.hpp"
 
 #include "plane_geometry.hpp"
 #include "powers_of_ten.hpp"
