@@ -8,10 +8,10 @@
 #include "brush_oracle.hpp"
 #include "meshes.hpp"
 #include "plane_geometry.hpp"
+#include "plane_values.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "warning_lines.hpp"
-#include "written_coordinates.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include "plane_text_internal.hpp"
 #include "plane_values.hpp"
 #include "wide_integer.hpp"
-#include "written_coordinates.hpp"
 
 #include <gtest/gtest.h>
 
@@ -376,8 +375,8 @@ TEST(coordinate_digits, give_the_values_of_the_text_written) {
         std::int64_t largest = 0;
         for (const written_number& n : coordinates)
             if (n.mantissa != 0) finest = std::min(finest, n.exponent);
-        plane_values kind = coordinate_values_of(digits, values, exponent);
-        if (kind == plane_values::unusable) {
+        digit_values kind = coordinate_values_of(digits, values, exponent);
+        if (kind == digit_values::unusable) {
             // Only where a value over the unit of the fields' most fraction digits is too large.
             int field_digits = std::max(digits.fraction_digits, 0);
             for (int n = 0; n < 9 && digits.fraction_digits < 0; ++n)
@@ -400,7 +399,7 @@ TEST(coordinate_digits, give_the_values_of_the_text_written) {
             ASSERT_EQ(values[n], expected) << n << " in " << text << " of " << line;
             largest = std::max(largest, expected < 0 ? -expected : expected);
         }
-        EXPECT_EQ(kind == plane_values::small, exponent == 0 && largest < small_plane_limit)
+        EXPECT_EQ(kind == digit_values::small, exponent == 0 && largest < small_plane_limit)
             << text;
     }
     EXPECT_GT(unusable, 0);
@@ -431,7 +430,7 @@ TEST(coordinate_digits, fit_below_two_to_the_forty) {
         ASSERT_TRUE(digits_of_line(line, false, true, text, digits)) << line;
         std::int64_t values[10];
         int exponent = 0;
-        EXPECT_EQ(coordinate_values_of(digits, values, exponent) != plane_values::unusable, r.fits)
+        EXPECT_EQ(coordinate_values_of(digits, values, exponent) != digit_values::unusable, r.fits)
             << line;
         if (r.fits) {
             std::int64_t expected = read_written_number(r.field).mantissa;
@@ -449,16 +448,16 @@ TEST(coordinate_digits, take_the_unit_of_the_written_form) {
         const char* others; // the eight other fields
         int exponent;
         std::int64_t first; // the first value
-        plane_values kind;
+        digit_values kind;
     } rows[] = {
-        {"1.50", "2.50", -1, 15, plane_values::middle},
-        {"1.50", "2.25", -2, 150, plane_values::middle},
-        {"64.000000", "-8.000000", 0, 64, plane_values::small},
-        {"-0.000", "0.10", -1, 0, plane_values::middle},
-        {"0.125", "0.000", -3, 125, plane_values::middle},
-        {"1.5", "2.000000", -1, 15, plane_values::middle},
-        {"524288.000", "1.000", 0, 524288, plane_values::middle}, // 2^19
-        {"524287.000", "1.000", 0, 524287, plane_values::small},
+        {"1.50", "2.50", -1, 15, digit_values::middle},
+        {"1.50", "2.25", -2, 150, digit_values::middle},
+        {"64.000000", "-8.000000", 0, 64, digit_values::small},
+        {"-0.000", "0.10", -1, 0, digit_values::middle},
+        {"0.125", "0.000", -3, 125, digit_values::middle},
+        {"1.5", "2.000000", -1, 15, digit_values::middle},
+        {"524288.000", "1.000", 0, 524288, digit_values::middle}, // 2^19
+        {"524287.000", "1.000", 0, 524287, digit_values::small},
     };
     for (const row& r : rows) {
         std::string line = r.field;

@@ -16,7 +16,7 @@
 // - Anything larger, in the wide integers, whose size wide_integer.hpp bounds.
 #include "brush_judgement.hpp"
 
-#include "powers_of_ten.hpp"
+#include "plane_values.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -73,7 +73,7 @@ arithmetic gather_planes(const brush_shape& brush) {
         std::int64_t* c = planes[plane_count++];
         int k = p.exponent - finest;
         if (k > 18) return arithmetic::wide;
-        std::int64_t scale = powers_of_ten[k];
+        std::int64_t scale = power_of_ten(k);
         for (int n = 0; n < 9; ++n) {
             // Below 2^40 times the scale: within 64 bits while the product stays below 2^60.
             std::int64_t m = p.c[n] < 0 ? -p.c[n] : p.c[n];

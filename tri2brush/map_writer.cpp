@@ -9,7 +9,6 @@
 #include "program_state.hpp"
 #include "raw_lines.hpp"
 #include "troubles.hpp"
-#include "written_coordinates.hpp"
 
 #include <cstdint>
 
@@ -43,9 +42,9 @@ unsigned add_fast_plane(const char* text, const coordinate_digits& digits) {
     int exponent = 0;
     if (digits.usable) {
         switch (coordinate_values_of(digits, plane.c, exponent)) {
-        case plane_values::small: return add_small_plane(open_brush, plane);
-        case plane_values::middle: return add_middle_plane(open_brush, plane, exponent);
-        case plane_values::unusable: break;
+        case digit_values::small: return add_small_plane(open_brush, plane);
+        case digit_values::middle: return add_middle_plane(open_brush, plane, exponent);
+        case digit_values::unusable: break;
         }
     }
     written_number coordinates[9];

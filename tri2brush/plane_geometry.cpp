@@ -10,8 +10,6 @@
 // 10^(309 + 354) < 2^2203, and their products below 2^4410.
 #include "plane_geometry.hpp"
 
-#include "powers_of_ten.hpp"
-
 #include <limits>
 
 plane_store open_brush_store;
@@ -61,7 +59,7 @@ bool times_power_of_ten_192(sum_192& sum, int k) {
         }
     }
     for (; k > 0; k -= 18) {
-        auto factor = static_cast<std::uint64_t>(powers_of_ten[k < 18 ? k : 18]);
+        auto factor = powers_of_ten[k < 18 ? k : 18];
         unsigned __int128 carry = 0;
         for (std::uint64_t& l : limb) {
             unsigned __int128 t = static_cast<unsigned __int128>(l) * factor + carry;
@@ -223,9 +221,9 @@ unsigned add_written_plane(brush_shape& brush, const written_number (&coordinate
         // A zero is 0 in any unit, also in one coarser than its own.
         std::int64_t m = coordinates[i].mantissa;
         int k = m == 0 ? 0 : coordinates[i].exponent - finest;
-        fits = k <= largest_scaling && m < middle_plane_limit / powers_of_ten[k] &&
-               m > -middle_plane_limit / powers_of_ten[k];
-        c[i] = fits ? m * powers_of_ten[k] : 0;
+        fits = k <= largest_scaling && m < middle_plane_limit / power_of_ten(k) &&
+               m > -middle_plane_limit / power_of_ten(k);
+        c[i] = fits ? m * power_of_ten(k) : 0;
         small &= c[i] < small_plane_limit && c[i] > -small_plane_limit;
     }
     if (fits && small && finest == 0) return add_small_plane(brush, plane);

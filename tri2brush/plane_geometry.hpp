@@ -7,22 +7,11 @@
 // its corners (brush_judgement.hpp): the first kept_plane_limit of them, so memory stays flat.
 #pragma once
 
+#include "plane_values.hpp"
 #include "wide_integer.hpp"
 
 #include <climits>
 #include <cstdint>
-
-// A coordinate as written: mantissa * 10^exponent. Every coordinate tri2brush writes has at most
-// 15 significant digits, so the mantissa holds it exactly.
-struct written_number {
-    std::int64_t mantissa;
-    int exponent;
-};
-
-// The magnitudes below which a plane's coordinates, whole numbers of its unit, take the small
-// way (64-bit arithmetic throughout, unit 1 only) and the middle way (128 bits, any unit).
-inline constexpr std::int64_t small_plane_limit = std::int64_t{1} << 19;
-inline constexpr std::int64_t middle_plane_limit = std::int64_t{1} << 40;
 
 // A signed whole number of 192 bits, high * 2^128 + low: the area sums of the middle way.
 struct sum_192 {

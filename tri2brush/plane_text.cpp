@@ -22,9 +22,9 @@
 #include "field_text.hpp"
 #include "number_text.hpp"
 #include "plane_text_internal.hpp"
+#include "plane_values.hpp"
 #include "program_state.hpp"
 #include "raw_lines.hpp"
-#include "written_coordinates.hpp"
 
 #include <algorithm>
 #include <array>

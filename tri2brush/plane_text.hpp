@@ -4,7 +4,6 @@
 // nearly every file holds; the rule makes it for any line, and both give the same bytes.
 #pragma once
 
-#include "plane_geometry.hpp"
 #include "plane_values.hpp"
 
 #include <string_view>

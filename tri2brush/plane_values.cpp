@@ -1,24 +1,42 @@
-// The values of the digit words two at a time with SSE2, one at a time elsewhere.
+// The values of a plane's coordinates: from the digit words the fast paths leave, two at a time
+// with SSE2 (one at a time elsewhere), or read from the text as real_text wrote it.
+//
+// Why value_of_digits gives the value of its count digits: shifted up so that the count digits
+// are the last bytes and zeros lead, the bytes b0 (most significant) to b7 are digits. Times
+// 2561 = 10 * 256 + 1, byte k of the product is b(k) + 10 b(k-1), below 100, so nothing is
+// carried: byte 2i + 1 is the pair 10 b(2i) + b(2i+1), and moved down by a byte, bytes 0, 2, 4
+// and 6 hold the pairs p0 to p3. Of the two products after it, the first puts 10^6 p0 + 100 p2
+// and the second 10^4 p1 + p3 in the upper 32 bits, while the lower 32 hold 100 p0 and p1, which
+// carry nothing into them: the upper 32 bits are the value, below 10^8.
 //
 // Why the SSE2 steps give the values: subtracting "0" with saturation makes each digit 0 to 9
 // and each zero byte or "-" 0. In every 16-bit lane the low byte is the more significant digit
-// of a pair: times 2561 = 10 * 256 + 1, modulo 2^16, the lane's high byte is ten times it plus
-// the high byte, the pair, below 100, with nothing carried (value_of_digits in digits_value.hpp),
-// and a shift by 8 leaves it. pmaddwd takes the lanes two by two, a hundred times the first plus
-// the second: four digits, below 10^4, in each 32-bit lane, the more significant first.
-// pmuludq multiplies the first of each 64-bit lane's two by 10^4 and the second is added: the
-// eight digits' value. The mask m turns v into (v ^ m) - m, which is -v for a mask of all ones
-// and v for 0.
+// of a pair: times 2561, modulo 2^16, the lane's high byte is ten times it plus the high byte,
+// the pair, below 100, with nothing carried (as above), and a shift by 8 leaves it. pmaddwd
+// takes the lanes two by two, a hundred times the first plus the second: four digits, below
+// 10^4, in each 32-bit lane, the more significant first. pmuludq multiplies the first of each
+// 64-bit lane's two by 10^4 and the second is added: the eight digits' value. The mask m turns v
+// into (v ^ m) - m, which is -v for a mask of all ones and v for 0.
 #include "plane_values.hpp"
 
-#include "plane_geometry.hpp"
-#include "powers_of_ten.hpp"
+#include "digit_runs.hpp"
 #include "simd.hpp"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
+
+// The value of the first count (1 to 8) of eight digits held as the byte values 0 to 9, the
+// first, in the lowest byte, the most significant; the bytes after them do not count.
+inline std::uint64_t value_of_digits(std::uint64_t digits, int count) {
+    std::uint64_t d = digits << ((64 - 8 * count) & 63);
+    d = d * 2561 >> 8;
+    return ((d & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
+            ((d >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32))) >>
+           32;
+}
 
 // The top byte of a fraction word is the last of its digits; "0" there is a zero that ends it.
 constexpr std::uint64_t last_digit_zero = std::uint64_t{'0'} << 56;
@@ -96,7 +114,7 @@ std::uint64_t values_of_words(const std::uint64_t* words, const std::int64_t* si
 // The values made over 10^-F, F the most fraction digits among the fields, brought to the unit
 // their written form needs when the fractions of F digits all end in 0: F less the zeros that
 // end every fraction (a field of "1.500000" is written 1.5). The values are divided exactly.
-[[gnu::noinline]] plane_values coarser_unit(const coordinate_digits& digits,
+[[gnu::noinline]] digit_values coarser_unit(const coordinate_digits& digits,
                                             std::int64_t (&values)[10], int& exponent) {
     int needed = 0;
     for (int n = 0; n < 9; ++n) {
@@ -108,14 +126,14 @@ std::uint64_t values_of_words(const std::uint64_t* words, const std::int64_t* si
         int zeros = std::min(count, std::countl_zero(digit_values) / 8);
         needed = std::max(needed, count - zeros);
     }
-    std::int64_t divisor = powers_of_ten[-exponent - needed];
+    std::int64_t divisor = power_of_ten(-exponent - needed);
     std::int64_t all = 0;
     for (int n = 0; n < 9; ++n) {
         values[n] /= divisor;
         all |= values[n] < 0 ? -values[n] : values[n];
     }
     exponent = -needed;
-    return needed == 0 && all < small_plane_limit ? plane_values::small : plane_values::middle;
+    return needed == 0 && all < small_plane_limit ? digit_values::small : digit_values::middle;
 }
 
 // The values over 10^-F when every coordinate has F fraction digits, 1 to 8: whole * 10^F +
@@ -124,9 +142,9 @@ std::uint64_t values_of_words(const std::uint64_t* words, const std::int64_t* si
 //
 // Why pmuludq multiplies exactly: the whole values are below 10^8 and 10^F is at most 10^8, both
 // below 2^32, so the product of the low halves of the lanes is the whole product.
-plane_values values_over_one_unit(const coordinate_digits& digits, std::int64_t (&values)[10],
+digit_values values_over_one_unit(const coordinate_digits& digits, std::int64_t (&values)[10],
                                   int& exponent) {
-    std::int64_t scale = powers_of_ten[digits.fraction_digits];
+    std::int64_t scale = power_of_ten(digits.fraction_digits);
 #ifdef HAVE_SSE2
     const __m128i pairs_of = pair_multiplier();
     const __m128i scales = _mm_set1_epi64x(scale);
@@ -142,11 +160,11 @@ plane_values values_over_one_unit(const coordinate_digits& digits, std::int64_t 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(values + n), with_signs(v, digits.signs + n));
     }
     // The values are not negative before their signs: no bit at 2^40 or above means all fit.
-    if (!lanes_below(all, 40)) return plane_values::unusable;
+    if (!lanes_below(all, 40)) return digit_values::unusable;
     exponent = -digits.fraction_digits;
     if (lanes_below(last_digits, 56)) [[unlikely]]
         return coarser_unit(digits, values, exponent);
-    return plane_values::middle;
+    return digit_values::middle;
 #else
     std::int64_t all = 0;
     std::uint64_t last_digits = 0;
@@ -156,22 +174,22 @@ plane_values values_over_one_unit(const coordinate_digits& digits, std::int64_t 
         last_digits |= digits.fractions[n] ^ last_digit_zero;
         values[n] = (v ^ digits.signs[n]) - digits.signs[n];
     }
-    if (all >= middle_plane_limit) return plane_values::unusable;
+    if (all >= middle_plane_limit) return digit_values::unusable;
     exponent = -digits.fraction_digits;
     if (last_digits >> 56 == 0) return coarser_unit(digits, values, exponent);
-    return plane_values::middle;
+    return digit_values::middle;
 #endif
 }
 
 } // namespace
 
-plane_values coordinate_values_of(const coordinate_digits& digits, std::int64_t (&values)[10],
+digit_values coordinate_values_of(const coordinate_digits& digits, std::int64_t (&values)[10],
                                   int& exponent) {
     if (digits.fraction_digits == 0) {
         std::uint64_t all = values_of_words(digits.words, digits.signs, values);
         exponent = 0;
-        return all < static_cast<std::uint64_t>(small_plane_limit) ? plane_values::small
-                                                                   : plane_values::middle;
+        return all < static_cast<std::uint64_t>(small_plane_limit) ? digit_values::small
+                                                                   : digit_values::middle;
     }
     if (digits.fraction_digits > 0) return values_over_one_unit(digits, values, exponent);
     std::int64_t whole[10], fraction[10];
@@ -183,12 +201,106 @@ plane_values coordinate_values_of(const coordinate_digits& digits, std::int64_t 
     for (int n = 0; n < 9; ++n) {
         // whole * 10^F + fraction * 10^(F - its count), over 10^-F: below 10^16 and 2^63.
         int f = digits.fraction_counts[n];
-        std::int64_t v = whole[n] * powers_of_ten[finest] + fraction[n] * powers_of_ten[finest - f];
+        std::int64_t v = whole[n] * power_of_ten(finest) + fraction[n] * power_of_ten(finest - f);
         fits &= v < middle_plane_limit;
         last_digit |= f == finest && (digits.fractions[n] ^ last_digit_zero) >> 56 != 0;
         values[n] = (v ^ digits.signs[n]) - digits.signs[n];
     }
     exponent = -finest;
-    if (!fits) return plane_values::unusable;
-    return last_digit ? plane_values::middle : coarser_unit(digits, values, exponent);
+    if (!fits) return digit_values::unusable;
+    return last_digit ? digit_values::middle : coarser_unit(digits, values, exponent);
+}
+
+written_number read_written_number(std::string_view text) {
+    written_number n{0, 0};
+    std::size_t at = 0;
+    bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        char c = text[at];
+        if (c == '.') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            n.mantissa = n.mantissa * 10 + (c - '0');
+            if (point) --n.exponent;
+        } else {
+            break;
+        }
+    }
+    if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+        ++at;
+        bool down = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        int e = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            e = e * 10 + (text[at] - '0');
+        n.exponent += down ? -e : e;
+    }
+    if (negative) n.mantissa = -n.mantissa;
+    return n;
+}
+
+namespace {
+
+// The digits from p on, up to seven of them, as byte values, and how many: the count stops at
+// the first byte that is no digit, and at the eighth byte whatever it is (first_non_digit_flags).
+struct digit_run_at {
+    std::uint64_t digits;
+    int count;
+};
+inline digit_run_at digits_at(const char* p) {
+    std::uint64_t bytes = eight_bytes_at(p);
+    return {bytes ^ every_byte('0'), std::countr_zero(first_non_digit_flags(bytes)) / 8};
+}
+
+// The coordinate whose text begins at p by the rule, and where its text ends.
+[[gnu::noinline]] const char* read_coordinate_by_rule(const char* p, written_number& coordinate) {
+    const char* end = static_cast<const char*>(std::memchr(p, ' ', 64));
+    coordinate = read_written_number(std::string_view(p, static_cast<std::size_t>(end - p)));
+    return end;
+}
+
+// The coordinate whose text begins at p, and where its text ends. Whole digits and a fraction of
+// fewer than eight digits each, then a space, are combined eight at a time; the rule reads any
+// other text (a run of eight digits or more ends at a digit, which is neither "." nor a space).
+[[gnu::always_inline]] inline const char* read_coordinate(const char* p,
+                                                          written_number& coordinate) {
+    const char* field = p;
+    bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    digit_run_at whole = digits_at(p);
+    bool fast = whole.count > 0;
+    auto mantissa = static_cast<std::int64_t>(value_of_digits(whole.digits, whole.count));
+    int exponent = 0;
+    const char* end = p + whole.count;
+    if (*end == '.') {
+        digit_run_at fraction = digits_at(end + 1);
+        fast &= fraction.count > 0;
+        mantissa = mantissa * power_of_ten(fraction.count) +
+                   static_cast<std::int64_t>(value_of_digits(fraction.digits, fraction.count));
+        exponent = -fraction.count;
+        end += 1 + fraction.count;
+    }
+    if (fast && *end == ' ') [[likely]] {
+        coordinate = {negative ? -mantissa : mantissa, exponent};
+        return end;
+    }
+    return read_coordinate_by_rule(field, coordinate);
+}
+
+} // namespace
+
+void read_plane_coordinates(const char* text, written_number (&coordinates)[9]) {
+    // The space after each field, and after the last of a corner the " ) ( " of the next.
+    const char* p = text;
+    p = read_coordinate(p, coordinates[0]) + 1;
+    p = read_coordinate(p, coordinates[1]) + 1;
+    p = read_coordinate(p, coordinates[2]) + 5;
+    p = read_coordinate(p, coordinates[3]) + 1;
+    p = read_coordinate(p, coordinates[4]) + 1;
+    p = read_coordinate(p, coordinates[5]) + 5;
+    p = read_coordinate(p, coordinates[6]) + 1;
+    p = read_coordinate(p, coordinates[7]) + 1;
+    read_coordinate(p, coordinates[8]);
 }

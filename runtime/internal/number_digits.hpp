@@ -2,6 +2,8 @@
 // layout.
 #pragma once
 
+#include "powers_of_ten.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -34,27 +36,6 @@ struct decimal_digits {
 // below 2^63 that the rule scales with at most three multiplications by ten.
 std::optional<decimal_digits> real_text_digits_fast(double magnitude);
 
-// 10^0 to 10^19, every power of ten below 2^64.
-inline constexpr std::uint64_t powers_of_ten[] = {1,
-                                                  10,
-                                                  100,
-                                                  1000,
-                                                  10000,
-                                                  100000,
-                                                  1000000,
-                                                  10000000,
-                                                  100000000,
-                                                  1000000000,
-                                                  10000000000,
-                                                  100000000000,
-                                                  1000000000000,
-                                                  10000000000000,
-                                                  100000000000000,
-                                                  1000000000000000,
-                                                  10000000000000000,
-                                                  100000000000000000,
-                                                  1000000000000000000,
-                                                  10000000000000000000u};
 
 // The count of decimal digits of a, from 1 to below 10^15. 1233 / 4096 is just above log10(2),
 // so the estimate from the bit count (at most 16 here) is the count or one more.
