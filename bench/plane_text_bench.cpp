@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "brush_shape.hpp"
 #include "channels.hpp"
 #include "channels_internal.hpp"
 #include "field_text.hpp"
 #include "map_writer.hpp"
-#include "plane_geometry.hpp"
 #include "plane_text.hpp"
 #include "plane_text_internal.hpp"
 #include "program_state.hpp"

@@ -6,8 +6,8 @@
 // of the arithmetic; the brushes of more planes than are kept.
 #include "brush_judgement.hpp"
 #include "brush_oracle.hpp"
+#include "brush_shape.hpp"
 #include "meshes.hpp"
-#include "plane_geometry.hpp"
 #include "plane_values.hpp"
 #include "program_run.hpp"
 #include "test_files.hpp"

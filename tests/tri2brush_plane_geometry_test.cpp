@@ -3,8 +3,8 @@
 // in 128 bits; decimals and exponents as written, where doubles would round; the coordinates read
 // from a plane's text, in the one unit a brush keeps them in; and the wide integers against
 // 128-bit arithmetic.
+#include "brush_shape.hpp"
 #include "field_text.hpp"
-#include "plane_geometry.hpp"
 #include "plane_text.hpp"
 #include "plane_text_internal.hpp"
 #include "plane_values.hpp"

@@ -5,7 +5,7 @@
 // as the MAP file holds them.
 #pragma once
 
-#include "plane_geometry.hpp"
+#include "brush_shape.hpp"
 
 enum class brush_verdict {
     sound,      // closed, every corner on or behind every plane and some corner behind one

@@ -1,9 +1,9 @@
 #include "map_writer.hpp"
 
 #include "brush_judgement.hpp"
+#include "brush_shape.hpp"
 #include "channels.hpp"
 #include "console.hpp"
-#include "plane_geometry.hpp"
 #include "plane_text.hpp"
 #include "plane_values.hpp"
 #include "program_state.hpp"

@@ -3,7 +3,7 @@
 // counts 0.
 #pragma once
 
-#include "plane_geometry.hpp"
+#include "brush_shape.hpp"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 // at least the finest of the brush's planes, 2 * e > -708, so as a whole number it stays below
 // 2^40 * 10^1327 < 2^4450; each plane's own coordinates, over their finest unit, are below
 // 10^(309 + 354) < 2^2203, and their products below 2^4410.
-#include "plane_geometry.hpp"
+#include "brush_shape.hpp"
 
 #include <limits>
 
