@@ -1,3 +1,13 @@
+// The judgement of a brush once its last plane is in.
+//
+// The verdict: fewer than four planes are no solid. Closed is the area sum zero (brush_shape.hpp)
+// and, for a brush of at most kept_plane_limit planes, the area vectors spanning all three
+// directions (a tube open at both ends sums to zero too). The corners are tested only for such a
+// closed brush: every corner of a plane that is not flat against every such plane, stopping
+// where the verdict is settled, at the first corner in front of a plane when none lies behind.
+// Its cost is at most the planes times the distinct corners, twice. A brush of more planes is
+// judged closed on its area sum alone, its convexity not judged.
+//
 // The corner test in the narrowest arithmetic that holds it exactly. The planes that are not
 // flat are brought to one unit, the finest among them; their corners, each once, are tested
 // against each of them. A corner q lies behind the plane of p1, p2, p3 when
@@ -302,25 +312,12 @@ void add_to_span(wide_span& span, const wide_integer (&n)[3]) {
     }
 }
 
-// The area vector of a plane's corners as wide integers.
-void wide_normal(const wide_integer (&p)[9], wide_integer (&n)[3]) {
-    wide_integer a[3], b[3];
-    for (int k = 0; k < 3; ++k) {
-        a[k] = wide_difference(p[3 + k], p[k]);
-        b[k] = wide_difference(p[6 + k], p[k]);
-    }
-    for (int k = 0; k < 3; ++k) {
-        int j = (k + 1) % 3, l = (k + 2) % 3;
-        n[k] = wide_difference(wide_product(a[j], b[l]), wide_product(a[l], b[j]));
-    }
-}
-
 bool gathered_normals_span_space() {
     wide_span span{};
     for (int i = 0; i < distinct_count && span.rank < 3; ++i) {
         wide_integer p[9], n[3];
         for (int k = 0; k < 9; ++k) p[k] = wide_from(planes[distinct_planes[i]][k]);
-        wide_normal(p, n);
+        wide_area_vector(p, n);
         add_to_span(span, n);
     }
     return span.rank == 3;
@@ -372,7 +369,7 @@ brush_verdict wide_verdict(const brush_shape& brush) {
         if (store.planes[i].flat) continue;
         wide_integer p[9], n[3];
         for (int k = 0; k < 9; ++k) p[k] = wide_coordinate(store, i, k, finest);
-        wide_normal(p, n);
+        wide_area_vector(p, n);
         add_to_span(span, n);
     }
     bool spans = span.rank == 3;
@@ -386,7 +383,7 @@ brush_verdict wide_verdict(const brush_shape& brush) {
             if (store.planes[i].flat) continue;
             wide_integer p[9], normal[3];
             for (int n = 0; n < 9; ++n) p[n] = wide_coordinate(store, i, n, finest);
-            wide_normal(p, normal);
+            wide_area_vector(p, normal);
             for (int q = 0; q < brush.kept; ++q) {
                 if (store.planes[q].flat) continue;
                 for (int corner = 0; corner < 3; ++corner) {
@@ -410,8 +407,9 @@ brush_verdict wide_verdict(const brush_shape& brush) {
     return brush_verdict::inside_out;
 }
 
-} // namespace
-
+// The verdict of a brush of at most kept_plane_limit planes whose area sum is zero: not_closed
+// when its area vectors do not span all three directions, else the corner test's sound,
+// not_convex or inside_out.
 brush_verdict judge_corners(const brush_shape& brush) {
     arithmetic way = gather_planes(brush);
     if (way == arithmetic::wide) return wide_verdict(brush);
@@ -421,6 +419,8 @@ brush_verdict judge_corners(const brush_shape& brush) {
     default: return verdict_by<way_192>();
     }
 }
+
+} // namespace
 
 brush_verdict judge_brush(brush_shape& brush) {
     if (brush.planes < 4) return brush_verdict::few_planes;

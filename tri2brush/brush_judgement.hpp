@@ -16,16 +16,5 @@ enum class brush_verdict {
     not_judged, // closed, with more planes than the brush keeps: convexity not judged
 };
 
-// The verdict on the brush. Closed is the area sum zero (plane_geometry.hpp) and, for a brush of
-// at most kept_plane_limit planes, the area vectors spanning all three directions (a tube open
-// at both ends sums to zero too); the corners are tested only for such a closed brush, every
-// corner of a plane that is not flat against every such plane, stopping where the verdict is
-// settled, at the first corner in front of a plane when none lies behind. Its cost is at most
-// the planes times the distinct corners, twice. A brush of more planes is judged closed on its
-// area sum alone.
+// The verdict on a brush whose last plane is in (brush_judgement.cpp says how it is reached).
 brush_verdict judge_brush(brush_shape& brush);
-
-// The judgement of a brush of at most kept_plane_limit planes whose area sum is zero: not_closed
-// when its area vectors do not span all three directions, else the corner test's sound,
-// not_convex or inside_out.
-brush_verdict judge_corners(const brush_shape& brush);

@@ -1,5 +1,17 @@
-// The planes whose coordinates do not fit the small or middle way, the sums whose units differ,
-// and the repeats of a brush's triangles.
+// The planes of a brush: their area vectors summed, repeats found, and the planes kept for the
+// judgement of the brush's corners. Most planes come through add_small_plane and
+// add_middle_plane (brush_shape.hpp); here are the planes whose coordinates fit neither, the
+// sums whose units differ, and the repeats.
+//
+// Why 64 bits do for the small way: |c| < 2^19, so the edges differ by less than 2^20, each
+// product of two edge components is below 2^40 and the area vector's components below 2^41.
+// The area vector (p2 - p1) x (p3 - p1) is zero exactly when the corners lie on one line or
+// coincide. At most 2^22 such vectors fit a 64-bit sum; the sums are folded into 192 bits every
+// kept_plane_limit planes past the store.
+//
+// Why 128 bits do for the middle way: whole numbers below 2^40 in magnitude make edges below
+// 2^41, area vector components below 2^83, and 192 bits hold the sum of more planes than any
+// file has.
 //
 // Why 8,192 bits hold every sum exactly: a coordinate tri2brush writes is m * 10^e with
 // |m| < 10^15 and, as real_text writes a double, 10^-339 < |m * 10^e| < 10^309, so e > -354.
@@ -133,6 +145,41 @@ bool same_corner(const kept_plane& a, int i, const kept_plane& b, int j, const p
     return true;
 }
 
+// Adds a plane whose coordinates fit neither the small nor the middle way, in units of
+// 10^finest, the finest among them, with wide integers.
+unsigned add_wide_plane(brush_shape& brush, kept_plane& plane,
+                        const written_number (&coordinates)[9], int finest) {
+    wide_integer p[9];
+    for (int i = 0; i < 9; ++i) p[i] = wide_coordinate(coordinates[i], finest);
+    wide_integer n[3];
+    wide_area_vector(p, n);
+    unsigned flat =
+        wide_sign(n[0]) == 0 && wide_sign(n[1]) == 0 && wide_sign(n[2]) == 0 ? flat_plane : 0;
+    if (brush.planes++ < kept_plane_limit) {
+        for (int i = 0; i < 9; ++i) {
+            plane.c[i] = coordinates[i].mantissa;
+            // A zero's exponent says nothing: all zeros are one.
+            brush.store->wide_exponents[brush.kept][i] = static_cast<std::int16_t>(
+                coordinates[i].mantissa == 0 ? 0 : coordinates[i].exponent);
+        }
+        plane.exponent = finest;
+        plane.way = plane_way::wide;
+        plane.flat = flat != 0;
+        // The mantissas' sums, and the exponents' sums in place of the area vector.
+        std::uint64_t e[3] = {0, 0, 0};
+        for (int i = 0; i < 9; ++i)
+            e[i % 3] += static_cast<std::uint64_t>(brush.store->wide_exponents[brush.kept][i]);
+        std::uint64_t hash =
+            plane_hash(plane.c, e[0], e[1], e[2], static_cast<std::uint64_t>(finest));
+        if (keep_plane(brush, hash)) return flat | repeated_plane;
+    } else {
+        count_plane_beyond_store(brush);
+    }
+    start_wide_sums(brush, 2 * finest);
+    for (int axis = 0; axis < 3; ++axis) add_wide_area(brush, axis, n[axis], 2 * finest);
+    return flat;
+}
+
 } // namespace
 
 void clear_brush_shape(brush_shape& brush, plane_store& store) {
@@ -207,6 +254,18 @@ void add_middle_area_elsewhere(brush_shape& brush, const __int128 (&n)[3], int e
     add_192_to_wide(brush, area, 2 * exponent);
 }
 
+void wide_area_vector(const wide_integer (&p)[9], wide_integer (&n)[3]) {
+    wide_integer a[3], b[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = wide_difference(p[3 + k], p[k]);
+        b[k] = wide_difference(p[6 + k], p[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+        int j = (k + 1) % 3, l = (k + 2) % 3;
+        n[k] = wide_difference(wide_product(a[j], b[l]), wide_product(a[l], b[j]));
+    }
+}
+
 unsigned add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]) {
     // The finest unit among the coordinates; a zero has none of its own.
     int finest = std::numeric_limits<int>::max();
@@ -228,44 +287,7 @@ unsigned add_written_plane(brush_shape& brush, const written_number (&coordinate
     }
     if (fits && small && finest == 0) return add_small_plane(brush, plane);
     if (fits) return add_middle_plane(brush, plane, finest);
-
-    wide_integer p[9];
-    for (int i = 0; i < 9; ++i) p[i] = wide_coordinate(coordinates[i], finest);
-    wide_integer a[3], b[3];
-    for (int i = 0; i < 3; ++i) {
-        a[i] = wide_difference(p[3 + i], p[i]);
-        b[i] = wide_difference(p[6 + i], p[i]);
-    }
-    wide_integer n[3];
-    for (int i = 0; i < 3; ++i) {
-        int j = (i + 1) % 3, k = (i + 2) % 3;
-        n[i] = wide_difference(wide_product(a[j], b[k]), wide_product(a[k], b[j]));
-    }
-    unsigned flat =
-        wide_sign(n[0]) == 0 && wide_sign(n[1]) == 0 && wide_sign(n[2]) == 0 ? flat_plane : 0;
-    if (brush.planes++ < kept_plane_limit) {
-        for (int i = 0; i < 9; ++i) {
-            plane.c[i] = coordinates[i].mantissa;
-            // A zero's exponent says nothing: all zeros are one.
-            brush.store->wide_exponents[brush.kept][i] = static_cast<std::int16_t>(
-                coordinates[i].mantissa == 0 ? 0 : coordinates[i].exponent);
-        }
-        plane.exponent = finest;
-        plane.way = plane_way::wide;
-        plane.flat = flat != 0;
-        // The mantissas' sums, and the exponents' sums in place of the area vector.
-        std::uint64_t e[3] = {0, 0, 0};
-        for (int i = 0; i < 9; ++i)
-            e[i % 3] += static_cast<std::uint64_t>(brush.store->wide_exponents[brush.kept][i]);
-        std::uint64_t hash =
-            plane_hash(plane.c, e[0], e[1], e[2], static_cast<std::uint64_t>(finest));
-        if (keep_plane(brush, hash)) return flat | repeated_plane;
-    } else {
-        count_plane_beyond_store(brush);
-    }
-    start_wide_sums(brush, 2 * finest);
-    for (int axis = 0; axis < 3; ++axis) add_wide_area(brush, axis, n[axis], 2 * finest);
-    return flat;
+    return add_wide_plane(brush, plane, coordinates, finest);
 }
 
 bool area_sum_is_zero(brush_shape& brush) {

@@ -2,9 +2,10 @@
 // which is what an editor reads: a triangle whose corners lie on one line or in one point gives
 // no plane, a triangle that repeats an earlier one of its brush gives the same plane again, and
 // a brush is closed when the area vectors (p2 - p1) x (p3 - p1) of its triangles sum to zero.
-// Everything is decided exactly on whole numbers, never by rounded arithmetic: a warning that a
-// file does not deserve is a wrong result too. The brush keeps the planes it needs for judging
-// its corners (brush_judgement.hpp): the first kept_plane_limit of them, so memory stays flat.
+// Everything is decided exactly on whole numbers (brush_shape.cpp says why each way is exact):
+// a warning that a file does not deserve is a wrong result too. The brush keeps the first
+// kept_plane_limit planes for the judgement of its corners (brush_judgement.hpp), so memory
+// stays flat.
 #pragma once
 
 #include "plane_values.hpp"
@@ -18,13 +19,6 @@ struct sum_192 {
     unsigned __int128 low;
     std::int64_t high;
 };
-// Adds v, with no test: the sums it serves stay far below 2^191.
-inline void add_192(sum_192& sum, __int128 v) {
-    auto u = static_cast<unsigned __int128>(v);
-    unsigned __int128 low = sum.low + u;
-    sum.high += static_cast<std::int64_t>(low < u) - static_cast<std::int64_t>(v < 0);
-    sum.low = low;
-}
 
 // How a kept plane holds its corners.
 enum class plane_way : std::uint8_t {
@@ -33,9 +27,8 @@ enum class plane_way : std::uint8_t {
     wide,   // c are the mantissas; the exponents are in the store's wide_exponents
 };
 
-// A plane as its brush keeps it. Its corners are held in one form only, whatever way the line
-// came, so that equal corners are equal here: the unit is the finest that the written
-// coordinates need (10^-F for F decimals, 1 for whole numbers).
+// A plane as its brush keeps it, in one form whatever way its line came, so that equal corners
+// are equal here: the unit is the finest the written coordinates need (10^-F for F decimals).
 struct kept_plane {
     std::int64_t c[10]; // x1 y1 z1 x2 ... z3, and room for a tenth value that means nothing
     std::int32_t exponent;
@@ -81,34 +74,39 @@ struct brush_shape {
 inline constexpr unsigned flat_plane = 1;
 inline constexpr unsigned repeated_plane = 2;
 
-// Makes the brush one without planes, kept in the store (the program's open brush takes
-// open_brush_store).
+// Makes the brush one without planes, kept in the store.
 void clear_brush_shape(brush_shape& brush, plane_store& store);
-
-// Where the coordinates of the brush's next plane go: its next free kept plane. Past the planes
-// a brush keeps that place is free still (the store has one more than it keeps), and is
-// written over by each plane that comes.
-inline kept_plane& next_plane(brush_shape& brush) {
-    return *brush.next;
-}
-// Adds the plane whose whole-number coordinates, below small_plane_limit in magnitude, x1 y1 z1
-// x2 ... z3, are in plane, which is next_plane of the brush; gives flat_plane, repeated_plane,
-// both or 0.
+// Where the coordinates of the brush's next plane go: its next free kept plane, or past the ones
+// it keeps a place that each plane that comes writes over.
+inline kept_plane& next_plane(brush_shape& brush);
+// Adds the plane whose whole-number coordinates, below small_plane_limit in magnitude, are in
+// plane, its next_plane; gives flat_plane, repeated_plane, both or 0.
 inline unsigned add_small_plane(brush_shape& brush, kept_plane& plane);
-// The same for coordinates c * 10^exponent of whole numbers c below middle_plane_limit, with
-// exponent the finest unit their written form needs (no finer: 1.5 is 15 tenths, not 150
-// hundredths; see kept_plane).
+// The same for coordinates c * 10^exponent below middle_plane_limit, exponent the finest unit
+// their written form needs (1.5 is 15 tenths, not 150 hundredths).
 inline unsigned add_middle_plane(brush_shape& brush, kept_plane& plane, int exponent);
-// The same for any coordinates as written: by the small or middle way where they fit, else in
-// the wide integers of wide_integer.hpp.
+// The same for any coordinates as written: the small or middle way where they fit, else wide.
 unsigned add_written_plane(brush_shape& brush, const written_number (&coordinates)[9]);
 // True when the area vectors of the brush's triangles sum to zero.
 bool area_sum_is_zero(brush_shape& brush);
+// The area vector (p2 - p1) x (p3 - p1) of a plane's corners x1 y1 z1 x2 ... z3 as wide integers.
+void wide_area_vector(const wide_integer (&p)[9], wide_integer (&n)[3]);
 
-// Keeps the plane the caller filled in at the brush's next free place in its store (everything
-// but slot, and wide_exponents for a wide plane) and gives false; or, when it repeats a plane
-// kept before, keeps nothing and gives true. hash is plane_hash of it.
-inline bool keep_plane(brush_shape& brush, std::uint64_t hash);
+// ---------------------------------------------------------------------------------------------
+// The steps below are inline: the plane writer's loop takes them in place, a plane a line.
+
+inline kept_plane& next_plane(brush_shape& brush) {
+    return *brush.next;
+}
+
+// Adds v, with no test: the sums it serves stay far below 2^191.
+inline void add_192(sum_192& sum, __int128 v) {
+    auto u = static_cast<unsigned __int128>(v);
+    unsigned __int128 low = sum.low + u;
+    sum.high += static_cast<std::int64_t>(low < u) - static_cast<std::int64_t>(v < 0);
+    sum.low = low;
+}
+
 // A hash of a plane's corners that each of their three turns gives alike: from their sums, the
 // same in any order, and the area vector n, the same in each turn; a plane that is not small
 // adds its exponent. Products by large odd numbers put every input into the top bits.
@@ -132,8 +130,10 @@ inline std::uint64_t plane_hash(const std::int64_t* c, std::uint64_t nx, std::ui
 [[gnu::noinline]] void add_middle_area_elsewhere(brush_shape& brush, const __int128 (&n)[3],
                                                  int exponent);
 
-// The table is at most half full, so a free entry is never far; a tag that matches is checked
-// on the corners themselves.
+// Keeps the plane the caller filled in at the brush's next free place (everything but slot, and
+// wide_exponents for a wide plane) and gives false; or, when it repeats a plane kept before,
+// keeps nothing and gives true. hash is plane_hash of it. The table is at most half full, so a
+// free entry is never far; a tag that matches is checked on the corners themselves.
 inline constexpr std::uint32_t slot_index_mask = 0x1FFF;
 static_assert(kept_plane_limit + 1 <= slot_index_mask);
 inline bool keep_plane(brush_shape& brush, std::uint64_t hash) {
@@ -155,9 +155,6 @@ inline bool keep_plane(brush_shape& brush, std::uint64_t hash) {
     return false;
 }
 
-// Why 64 bits do: |c| < 2^19, so the edges differ by less than 2^20, each product of two edge
-// components is below 2^40 and the area vector's components below 2^41. The area vector
-// (p2 - p1) x (p3 - p1) is zero exactly when the corners lie on one line or coincide.
 inline unsigned add_small_plane(brush_shape& brush, kept_plane& plane) {
     const std::int64_t* c = plane.c;
     std::int64_t ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];
@@ -181,8 +178,6 @@ inline unsigned add_small_plane(brush_shape& brush, kept_plane& plane) {
     return flat;
 }
 
-// Why 128 bits do: whole numbers below 2^40 in magnitude make edges below 2^41, area vector
-// components below 2^83, and 192 bits hold the sum of more planes than any file has.
 inline unsigned add_middle_plane(brush_shape& brush, kept_plane& plane, int exponent) {
     const std::int64_t* c = plane.c;
     std::int64_t ax = c[3] - c[0], ay = c[4] - c[1], az = c[5] - c[2];

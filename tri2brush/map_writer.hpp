@@ -6,7 +6,7 @@
 // for the group's first triangle line and are then written as they stand; a group without
 // triangles leaves its name comment and comments as comment lines. A triangle line before the
 // first name line opens a brush as an empty name line would. The writer also judges each
-// brush's planes (plane_geometry.hpp) and notes the troubles it meets (troubles.hpp).
+// brush's planes (brush_shape.hpp) and notes the troubles it meets (troubles.hpp).
 #pragma once
 
 #include <string_view>

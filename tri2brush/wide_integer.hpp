@@ -15,7 +15,7 @@ struct wide_integer {
 
 wide_integer wide_from(__int128 v);
 // The sum, the difference and the product; each stays below 2^8192 in magnitude for every plane
-// tri2brush writes (plane_geometry.cpp says why).
+// tri2brush writes (brush_shape.cpp says why).
 wide_integer wide_sum(const wide_integer& a, const wide_integer& b);
 wide_integer wide_difference(const wide_integer& a, const wide_integer& b);
 wide_integer wide_product(const wide_integer& a, const wide_integer& b);
