@@ -83,20 +83,20 @@ void plane_writer_bench(benchmark::State& state, const std::vector<std::string>&
     make_even = false;
     keep_decimals = keep;
     open_output(output_channel, "/dev/null");
-    brush_open = true;
-    clear_brush_shape(open_brush, open_brush_store);
+    map_writer_state.brush_open = true;
+    clear_brush_shape(map_writer_state.open_brush, open_brush_store);
     std::size_t n = 0;
     int planes = 0;
     for (auto _ : state) {
         if (!write_plane_fast(lines[n])) write_plane_by_rule(lines[n]);
         n = n + 1 == lines.size() ? 0 : n + 1;
         if (++planes == 60) {
-            clear_brush_shape(open_brush, open_brush_store);
+            clear_brush_shape(map_writer_state.open_brush, open_brush_store);
             planes = 0;
         }
     }
     close_all();
-    brush_open = false;
+    map_writer_state.brush_open = false;
     keep_decimals = false;
     count_lines(state);
 }

@@ -1,9 +1,8 @@
-// The dialogue that starts brush2tri: the MAP file name and the RAW file name derived from it.
+// The dialogue that starts brush2tri: the MAP file, and the RAW file beside it.
 #pragma once
 
-#include "runtime_error.hpp"
+#include "conversion_files.hpp"
 
-// Asks for the MAP file and settles input_name and output_name. Tells where it ended: the
-// conversion is to follow, the answer was empty (the program ends silently), or a refusal is
-// already shown.
+// Asks for the MAP file and settles input_path (program_state.hpp). Tells where it ended: go_on,
+// quit (an empty answer: the program ends silently), or refused with the refusal shown.
 dialogue_end run_dialogue();

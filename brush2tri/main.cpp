@@ -1,6 +1,7 @@
 // brush2tri: converts a MAP level file into a RAW triangle list.
 #include "arguments.hpp"
 #include "conversion.hpp"
+#include "conversion_files.hpp"
 #include "dialogue.hpp"
 #include "program_state.hpp"
 #include "runtime_error.hpp"

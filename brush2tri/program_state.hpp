@@ -1,22 +1,21 @@
-// The program-wide state of brush2tri: the names the dialogue settles, the channels of the
-// conversion, and the state of the MAP line interpretation. Strings start empty and flags false.
+// The program-wide state of brush2tri: what the dialogue settles, and what the interpretation of
+// the MAP lines keeps from one line to the next. reset_program_state gives it its start values.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The input file is read on channel 1, the output file written on channel 2.
+// The MAP file is read on channel 1, the RAW file written on channel 2, its name the MAP file's
+// with these letters for the extension.
 inline constexpr int input_channel = 1;
 inline constexpr int output_channel = 2;
-// The letters of the output file's extension, which replace the input's.
 inline constexpr std::string_view output_letters = "RAW";
 
-extern std::string input_name;  // the MAP file, upper case, with ".MAP" when that was defaulted
-extern std::string input_path;  // where the MAP file is on disk, UTF-8
-extern std::string output_name; // the RAW file derived from input_name
+// What the dialogue settles.
+extern std::string input_path; // where the MAP file is on disk, UTF-8
 
-// What the MAP line interpretation keeps from one line to the next.
+// What the interpretation of the MAP lines keeps from one line to the next.
 struct map_reader {
     bool in_brush;               // a brush is open; its plane lines are converted
     std::string brush_name;      // the name for the current or the next brush; empty: none yet
@@ -29,13 +28,9 @@ struct map_reader {
     bool block_converted;        // a plane line of that block, or of one in it, was converted
     bool brush_written;          // a brush's name line is in the RAW file
 };
-
-// The interpretation state for the whole run; all members false, empty or zero at start. Only
-// the MAP line interpretation changes it.
 extern map_reader map_reader_state;
 
-// Sets the names and the interpretation state to their start values, and forgets the troubles
-// met (trouble_tally.hpp): each run starts here, in main and in a fuzz target that makes several runs
-// in one process. Kept out of line: it runs once, and inlined into main it made the conversion
-// loop compiled there cost 0.6 % more instructions per line.
+// Sets everything above to its start values and forgets the troubles met (trouble_tally.hpp):
+// each run starts here, in main and in a fuzz target that makes several runs in one process.
+// Kept out of line, as it runs once (docs/performance.md says what inlining it cost).
 [[gnu::cold, gnu::noinline]] void reset_program_state();

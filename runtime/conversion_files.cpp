@@ -82,6 +82,21 @@ conversion_file choose_output_file(const conversion_file& input, std::string_vie
     return output;
 }
 
+dialogue_end ask_for_files(std::string_view prompt, std::string_view extension,
+                           std::string_view letters, conversion_file& input,
+                           conversion_file& output) {
+    print_text(screen, prompt);
+    // The file is looked for as the user gave the name, spaces at its ends too; the screen shows
+    // it in capitals. The extension is added only when the name as typed finds no file and the
+    // longer one does.
+    std::string given = input_file_answer();
+    if (trim_spaces(given).empty()) return dialogue_end::quit;
+    input = find_input_file(given, extension);
+    if (input.refused) return dialogue_end::refused;
+    output = choose_output_file(input, letters);
+    return output.refused ? dialogue_end::refused : dialogue_end::go_on;
+}
+
 bool open_conversion_files(int input_channel, const std::string& input_path, int output_channel,
                            std::string_view letters) {
     open_input_path(input_channel, input_path);

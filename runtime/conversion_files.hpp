@@ -8,6 +8,15 @@
 #include <string>
 #include <string_view>
 
+// Where a dialogue ended: the names are settled and the conversion follows, the user quit with
+// an empty answer, or a refusal was shown.
+enum class dialogue_end { go_on, quit, refused };
+// Where a conversion run ended: the output complete, or a refusal shown and nothing written.
+enum class run_end { completed, refused };
+// The exit status of a run that converted nothing because it refused; a completed conversion
+// and a quit end with 0.
+inline constexpr int refusal_status = 1;
+
 // A file as a conversion has it.
 struct conversion_file {
     bool refused;     // a refusal was shown: there is no file to go on with
@@ -26,6 +35,12 @@ conversion_file find_input_file(std::string_view given, std::string_view extensi
 // and on disk as output_path_beside spells it. Refused, with " Filenames must differ." on the
 // screen and the input named on standard error, when the two names are equal or reach one file.
 conversion_file choose_output_file(const conversion_file& input, std::string_view letters);
+// The dialogue's question for the input file: shows prompt, takes the answer (Tab completes a
+// name at a terminal), finds the input with extension and chooses the output beside it with
+// letters. Ends with quit for an empty answer, refused once a refusal is shown, else go_on.
+dialogue_end ask_for_files(std::string_view prompt, std::string_view extension,
+                           std::string_view letters, conversion_file& input,
+                           conversion_file& output);
 // Opens the input found at input_path on input_channel, then the output beside it on
 // output_channel, its path made anew by output_path_beside with the letters, so that a file of
 // its name in another case made since the dialogue is the one rewritten. Refused, with every

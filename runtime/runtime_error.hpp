@@ -1,6 +1,6 @@
 // The two ways a program ends: the normal end after its last statement, and the error stop that
-// any failure the runtime detects takes at once; and where the programs' dialogue and
-// conversion run ended, which decides the exit status of the normal end.
+// any failure the runtime detects takes at once; and the other lines on standard error written
+// in the stop's form.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +31,3 @@ void print_cause_line(std::string_view words);
 // page 437 text shown as print_cause_line shows it. The line begins with the file, not with
 // the program's name: an editor takes all that stands before ":12:" for the file.
 void print_warning_line(std::string_view file, std::int64_t line, std::string_view words);
-
-// Where a dialogue ended: the names are settled and the conversion follows, the user quit with
-// an empty answer, or a refusal was shown.
-enum class dialogue_end { go_on, quit, refused };
-// Where a conversion run ended: the output complete, or a refusal shown and nothing written.
-enum class run_end { completed, refused };
-// The exit status of a run that converted nothing because it refused; a completed conversion
-// and a quit end with 0.
-inline constexpr int refusal_status = 1;

@@ -2,8 +2,8 @@
 
 #include "files_io.hpp"
 #include "given_answers.hpp"
-#include "screen.hpp"
 #include "runtime_error.hpp"
+#include "screen.hpp"
 #include "terminal.hpp"
 #include "terminal_keys.hpp"
 

@@ -53,7 +53,8 @@ TEST(write_plane, three_corners_then_the_texture_text) {
         temp_dir dir;
         use_options(row.settings);
         open_output(2, dir.file("OUT.MAP"));
-        brush_open = true; // as for every plane of a conversion: no brush opens first
+        map_writer_state.brush_open =
+            true; // as for every plane of a conversion: no brush opens first
         write_plane(row.line);
         close_all();
         reset_program_state();
@@ -94,8 +95,8 @@ TEST(map_writer, brushes_open_and_close_around_their_lines) {
                            "}\r\n"
                            "}\r\n";
     EXPECT_EQ(visible_bytes(read_file(dir.file("OUT.MAP"))), visible_bytes(expected));
-    EXPECT_FALSE(brush_open); // the trailer closed it
-    EXPECT_FALSE(brush_waiting);
+    EXPECT_FALSE(map_writer_state.brush_open); // the trailer closed it
+    EXPECT_FALSE(map_writer_state.brush_waiting);
 }
 
 } // namespace

@@ -214,7 +214,8 @@ TEST(whole_number_plane, writes_the_worked_examples) {
         use_setting(r.options);
         temp_dir dir;
         open_output(2, dir.file("OUT.MAP"));
-        brush_open = true; // as for every plane of a conversion: no brush opens first
+        map_writer_state.brush_open =
+            true; // as for every plane of a conversion: no brush opens first
         write_plane(r.line);
         close_all();
         reset_program_state();

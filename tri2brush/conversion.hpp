@@ -1,10 +1,10 @@
 // The conversion run of tri2brush: the RAW file read line by line into a MAP file.
 #pragma once
 
-#include "runtime_error.hpp"
+#include "conversion_files.hpp"
 
-// Opens input_name on channel 1, refuses an empty file, writes output_name on channel 2 and closes
-// both. Refuses, with nothing written, when the MAP file turns out to be the RAW file itself.
-// Every failure stops the program through runtime_error. After a complete conversion the
-// warnings of what the run met follow on standard error (troubles.hpp).
+// Opens the RAW file at input_path on channel 1 and the MAP file beside it on channel 2, converts
+// every line and closes both; the warnings of what the run met follow on standard error. Refuses,
+// with nothing written, an empty RAW file or a MAP file that turns out to be the RAW file itself.
+// Every failure stops the program through runtime_error.
 run_end run_conversion();

@@ -1,7 +1,6 @@
 #include "dialogue.hpp"
 
 #include "console.hpp"
-#include "conversion_files.hpp"
 #include "program_state.hpp"
 #include "strings.hpp"
 
@@ -16,20 +15,10 @@ bool answered_yes() {
 } // namespace
 
 dialogue_end run_dialogue() {
-    print_text(screen, " Input RAW file: ");
-    // The file is looked for as the user gave the name, spaces at its ends too; the screen shows
-    // it in capitals.
-    std::string given = input_file_answer();
-    if (trim_spaces(given).empty()) return dialogue_end::quit;
-
-    // ".RAW" is added only when the name as typed finds no file and the longer one does.
-    conversion_file input = find_input_file(given, ".RAW");
-    if (input.refused) return dialogue_end::refused;
-    conversion_file output = choose_output_file(input, output_letters);
-    if (output.refused) return dialogue_end::refused;
-    input_name = input.name;
+    conversion_file input, output;
+    dialogue_end end = ask_for_files(" Input RAW file: ", ".RAW", output_letters, input, output);
+    if (end != dialogue_end::go_on) return end;
     input_path = input.path;
-    output_name = output.name;
 
     print_text(screen, "Make even? ");
     if (answered_yes()) make_even = true;
@@ -39,6 +28,6 @@ dialogue_end run_dialogue() {
     }
 
     print_text(screen, "Output MAP file: ");
-    print_name_line(output_name);
+    print_name_line(output.name);
     return dialogue_end::go_on;
 }

@@ -1,10 +1,10 @@
-// The dialogue that starts tri2brush: the RAW file name, the MAP file name derived from it, and
-// the two coordinate options.
+// The dialogue that starts tri2brush: the RAW file, the MAP file beside it, and the two
+// coordinate options.
 #pragma once
 
-#include "runtime_error.hpp"
+#include "conversion_files.hpp"
 
-// Asks its questions and settles input_name, output_name, make_even and keep_decimals. Tells
-// where it ended: the conversion is to follow, the answer was empty (the program ends silently),
-// or a refusal is already shown.
+// Asks its questions and settles input_path, make_even and keep_decimals (program_state.hpp).
+// Tells where it ended: go_on, quit (an empty answer: the program ends silently), or refused
+// with the refusal shown.
 dialogue_end run_dialogue();

@@ -1,6 +1,7 @@
 // tri2brush: converts a RAW triangle-list file into a MAP file of brushes.
 #include "arguments.hpp"
 #include "conversion.hpp"
+#include "conversion_files.hpp"
 #include "dialogue.hpp"
 #include "program_state.hpp"
 #include "runtime_error.hpp"

@@ -16,6 +16,9 @@ namespace {
 
 constexpr print_target map_file = to_channel(output_channel);
 
+// The writer's state from one line to the next (program_state.hpp).
+map_writer& state = map_writer_state;
+
 // The most bytes a name line's "{", name comment and comment lines wait for the group's first
 // triangle line: a group of more comments than that is written as a brush at once.
 constexpr std::size_t most_waiting_bytes = 65536;
@@ -38,24 +41,24 @@ inline void count_plane(unsigned shape) {
 // other coordinates are read from the text.
 unsigned add_fast_plane(const char* text, const coordinate_digits& digits) {
     // The values go where the brush keeps them.
-    kept_plane& plane = next_plane(open_brush);
+    kept_plane& plane = next_plane(state.open_brush);
     int exponent = 0;
     if (digits.usable) {
         switch (coordinate_values_of(digits, plane.c, exponent)) {
-        case digit_values::small: return add_small_plane(open_brush, plane);
-        case digit_values::middle: return add_middle_plane(open_brush, plane, exponent);
+        case digit_values::small: return add_small_plane(state.open_brush, plane);
+        case digit_values::middle: return add_middle_plane(state.open_brush, plane, exponent);
         case digit_values::unusable: break;
         }
     }
     written_number coordinates[9];
     read_plane_coordinates(text + 2, coordinates); // after "( "
-    return add_written_plane(open_brush, coordinates);
+    return add_written_plane(state.open_brush, coordinates);
 }
 
 // The troubles of a brush's shape, judged now that it is complete, counted at the line it began.
 void judge_open_brush() {
     trouble kind;
-    switch (judge_brush(open_brush)) {
+    switch (judge_brush(state.open_brush)) {
     case brush_verdict::sound: return;
     case brush_verdict::few_planes: kind = trouble::few_planes; break;
     case brush_verdict::not_closed: kind = trouble::not_closed; break;
@@ -64,23 +67,23 @@ void judge_open_brush() {
     case brush_verdict::not_judged: kind = trouble::convexity_unjudged; break;
     default: return;
     }
-    note_named_trouble(kind, brush_line, brush_name);
+    note_named_trouble(kind, state.brush_line, state.brush_name);
 }
 
 // The shape of the open brush is judged, and it is closed.
 void end_brush() {
     judge_open_brush();
     print_line(map_file, "}");
-    brush_open = false;
+    state.brush_open = false;
 }
 
 // The group before a name line, or before the end, is over. A brush that waits for its first
 // plane is none: its "{" goes, its name comment and comments stay as comment lines.
 void end_group() {
-    if (brush_waiting) {
+    if (state.brush_waiting) {
         release_output_after_first_line(output_channel);
-        brush_waiting = false;
-    } else if (brush_open) {
+        state.brush_waiting = false;
+    } else if (state.brush_open) {
         end_brush();
     }
 }
@@ -88,17 +91,17 @@ void end_group() {
 // A triangle line comes while no brush is open: the waiting brush is written as it stands, or,
 // before the first name line, a brush opens as an empty name line would open it.
 [[gnu::noinline]] void open_brush_for_a_plane() {
-    if (brush_waiting) {
+    if (state.brush_waiting) {
         release_output(output_channel);
-        brush_waiting = false;
+        state.brush_waiting = false;
     } else {
         print_line(map_file, "{");
         print_line(map_file, "// Brush name -- '' //");
-        brush_line = line_number(input_channel);
-        brush_name.clear();
-        clear_brush_shape(open_brush, open_brush_store);
+        state.brush_line = line_number(input_channel);
+        state.brush_name.clear();
+        clear_brush_shape(state.open_brush, open_brush_store);
     }
-    brush_open = true;
+    state.brush_open = true;
 }
 
 // A line a fast stage took holds more than nine fields: a number among those after the ninth is
@@ -117,12 +120,12 @@ void write_header() {
 }
 
 void write_plane_by_rule(std::string_view line) {
-    if (!brush_open) open_brush_for_a_plane();
+    if (!state.brush_open) open_brush_for_a_plane();
     std::optional<trouble> fields = field_trouble(line);
     if (fields) note_trouble(*fields, line_number(input_channel));
     written_number coordinates[9];
     plane_text_by_rule(line, coordinates);
-    count_plane(add_written_plane(open_brush, coordinates));
+    count_plane(add_written_plane(state.open_brush, coordinates));
 }
 
 bool write_plane_fast(std::string_view line) {
@@ -132,7 +135,7 @@ bool write_plane_fast(std::string_view line) {
     coordinate_digits digits;
     char* end = plane_text_fast(line, room, digits);
     if (!end) return false;
-    if (!brush_open) [[unlikely]] {
+    if (!state.brush_open) [[unlikely]] {
         // A brush's first plane: the brush opens, and the line is made again after it.
         open_brush_for_a_plane();
         return write_plane_fast(line);
@@ -150,9 +153,9 @@ void write_comment(std::string_view line) {
     print_text(map_file, "// ");
     print_line(map_file, line);
     // Comments past the limit of what may wait made the channel write the brush as it stands.
-    if (brush_waiting && !output_held(output_channel)) {
-        brush_waiting = false;
-        brush_open = true;
+    if (state.brush_waiting && !output_held(output_channel)) {
+        state.brush_waiting = false;
+        state.brush_open = true;
     }
 }
 
@@ -163,10 +166,10 @@ void start_brush(std::string_view line) {
     print_text(map_file, "// Brush name -- '");
     print_text(map_file, line);
     print_line(map_file, "' //");
-    brush_waiting = true;
-    brush_line = line_number(input_channel);
-    brush_name = line;
-    clear_brush_shape(open_brush, open_brush_store);
+    state.brush_waiting = true;
+    state.brush_line = line_number(input_channel);
+    state.brush_name = line;
+    clear_brush_shape(state.open_brush, open_brush_store);
 }
 
 void write_trailer() {

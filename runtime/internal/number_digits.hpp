@@ -36,7 +36,6 @@ struct decimal_digits {
 // below 2^63 that the rule scales with at most three multiplications by ten.
 std::optional<decimal_digits> real_text_digits_fast(double magnitude);
 
-
 // The count of decimal digits of a, from 1 to below 10^15. 1233 / 4096 is just above log10(2),
 // so the estimate from the bit count (at most 16 here) is the count or one more.
 inline int digit_count_of(std::uint64_t a) {

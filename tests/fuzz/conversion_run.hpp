@@ -19,9 +19,9 @@ struct expected_run {
 };
 
 // Puts file into the scratch file input_file, runs the conversion into output_file with the
-// program's state as the caller left it (reset, options chosen) and the names the dialogue would
-// settle, and checks the stop and the output's bytes against what model expects of file. An empty
-// file is refused without an output file; the model is not asked about it.
+// program's state as the caller left it (reset, options chosen) and the input path the dialogue
+// would settle, and checks the stop and the output's bytes against what model expects of file. An
+// empty file is refused without an output file; the model is not asked about it.
 inline void check_conversion_run(std::string_view file, std::string_view input_file,
                                  std::string_view output_file,
                                  expected_run (*model)(std::string_view file)) {
@@ -31,9 +31,7 @@ inline void check_conversion_run(std::string_view file, std::string_view input_f
     const std::string input = scratch_file(input_file), output = scratch_file(output_file);
     put_file(input, file);
     unlink(output.c_str());
-    input_name = input;
     input_path = input;
-    output_name = output;
 
     int stop = 0;
     run_end end = run_end::refused;

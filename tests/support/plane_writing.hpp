@@ -34,7 +34,7 @@ inline plane_writing write_planes(const std::vector<std::string>& lines, const o
     use_setting(s);
     temp_dir dir;
     open_output(2, dir.file("OUT.MAP"));
-    brush_open = true;
+    map_writer_state.brush_open = true;
     plane_writing result;
     for (const std::string& line : lines) {
         if (numeric_length(line) == 0) continue;
