@@ -1,6 +1,6 @@
 // The plane lines of tri2brush as the conversion makes them from the lines real RAW files hold:
-// each fast stage on its own, the writer's fast path as the conversion loop calls it first for
-// every line, and the rule path for the lines the fast stages turn away.
+// each fast path on its own, the writer's fast path as the conversion loop calls it first for
+// every line, and the rule path for the lines the fast paths turn away.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,13 +35,13 @@ const std::vector<std::string> model_lines = {
     "0.144773 0.521976 -0.369613 0.000000 0.498178 -0.278300 0.000000 0.450505 -0.365256",
     "0.108530 1.455653 -0.355331 0.114572 1.478219 -0.524305 0.000000 1.491224 -0.361320",
 };
-// Two spaces between the corners, as POV-Lab writes them: no fast stage takes such a line.
+// Two spaces between the corners, as POV-Lab writes them: no fast path takes such a line.
 const std::vector<std::string> spaced_lines = {
     "-3.52 -4.19 -5.08  -3.91 -6.21 -5.08   -3.4 -6.21 -7.01",
     "-3.4 -6.21 -7.01  -3.07 -4.19 -6.82  -3.52 -4.19 -5.08",
 };
 
-// The line in storage with the slack the fast stages read after it, as the writer puts it.
+// The line in storage with the slack the fast paths read after it, as the writer puts it.
 std::vector<char> padded(const std::string& line) {
     std::vector<char> storage(line.size() + line_slack, ' ');
     line.copy(storage.data(), line.size());
@@ -53,11 +53,11 @@ void count_lines(benchmark::State& state) {
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-enum class stage { whole_number, fixed_point };
+enum class fast_path { whole_number, fixed_point };
 
-// One fast stage on each line in turn, the line padded as the writer pads it.
-void stage_bench(benchmark::State& state, const std::vector<std::string>& lines, stage which,
-                 bool even, bool keep) {
+// One fast path on each line in turn, the line padded as the writer pads it.
+void fast_path_bench(benchmark::State& state, const std::vector<std::string>& lines,
+                     fast_path which, bool even, bool keep) {
     std::vector<std::vector<char>> storage;
     for (const std::string& line : lines) storage.push_back(padded(line));
     std::vector<char> out(fixed_point_plane_room);
@@ -65,7 +65,7 @@ void stage_bench(benchmark::State& state, const std::vector<std::string>& lines,
     std::size_t n = 0;
     for (auto _ : state) {
         std::string_view line(storage[n].data(), lines[n].size());
-        char* end = which == stage::whole_number
+        char* end = which == fast_path::whole_number
                         ? whole_number_plane_text(line, out.data(), even, digits)
                         : fixed_point_plane_text(line, out.data(), even, keep, digits);
         benchmark::DoNotOptimize(end);
@@ -77,7 +77,7 @@ void stage_bench(benchmark::State& state, const std::vector<std::string>& lines,
 
 // The plane line of each line written to an open brush of a MAP file that goes nowhere, by
 // write_plane_fast where a fast path takes the line, else by write_plane_by_rule, as the conversion
-// loop does: the padded copy, the stage, the end of the line, the plane's shape and the output
+// loop does: the padded copy, the fast path, the end of the line, the plane's shape and the output
 // buffer. The brush starts anew every sixty planes, as bench_input's groups do.
 void plane_writer_bench(benchmark::State& state, const std::vector<std::string>& lines, bool keep) {
     make_even = false;
@@ -103,14 +103,16 @@ void plane_writer_bench(benchmark::State& state, const std::vector<std::string>&
 
 } // namespace
 
-BENCHMARK_CAPTURE(stage_bench, whole_numbers, whole_lines, stage::whole_number, false, false);
-BENCHMARK_CAPTURE(stage_bench, whole_numbers_made_even, whole_lines, stage::whole_number, true,
+BENCHMARK_CAPTURE(fast_path_bench, whole_numbers, whole_lines, fast_path::whole_number, false,
                   false);
-BENCHMARK_CAPTURE(stage_bench, six_decimals_rounded, six_decimal_lines, stage::fixed_point, false,
+BENCHMARK_CAPTURE(fast_path_bench, whole_numbers_made_even, whole_lines, fast_path::whole_number,
+                  true, false);
+BENCHMARK_CAPTURE(fast_path_bench, six_decimals_rounded, six_decimal_lines, fast_path::fixed_point,
+                  false, false);
+BENCHMARK_CAPTURE(fast_path_bench, six_decimals_kept, six_decimal_lines, fast_path::fixed_point,
+                  false, true);
+BENCHMARK_CAPTURE(fast_path_bench, model_rounded, model_lines, fast_path::fixed_point, false,
                   false);
-BENCHMARK_CAPTURE(stage_bench, six_decimals_kept, six_decimal_lines, stage::fixed_point, false,
-                  true);
-BENCHMARK_CAPTURE(stage_bench, model_rounded, model_lines, stage::fixed_point, false, false);
 BENCHMARK_CAPTURE(plane_writer_bench, whole_numbers, whole_lines, false);
 BENCHMARK_CAPTURE(plane_writer_bench, six_decimals_rounded, six_decimal_lines, false);
 BENCHMARK_CAPTURE(plane_writer_bench, six_decimals_kept, six_decimal_lines, true);

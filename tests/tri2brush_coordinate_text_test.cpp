@@ -341,7 +341,7 @@ TEST(write_plane, gives_the_rule_on_lines_of_border_and_random_fields) {
 }
 
 // A line of short fields with a field of another shape at each place, or ending there, or going
-// on past nine fields: the writer makes it wholly by a fast stage or wholly by the rule, and
+// on past nine fields: the writer makes it wholly by a fast path or wholly by the rule, and
 // either way it is the rule's line, whatever the fields before and after the other one.
 TEST(write_plane, takes_a_field_of_another_shape_at_any_place) {
     const std::vector<std::string> short_fields = {

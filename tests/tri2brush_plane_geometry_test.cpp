@@ -307,7 +307,7 @@ TEST(written_coordinates, read_as_the_rule_reads_them) {
     }
 }
 
-// A random field of the shapes the fast stages take: whole numbers, decimals of up to ten
+// A random field of the shapes the fast paths take: whole numbers, decimals of up to ten
 // digits after the point, with and without trailing zeros, and now and then a long one.
 std::string random_field(std::mt19937_64& random) {
     std::string sign = random() % 3 == 0 ? "-" : "";
@@ -329,7 +329,7 @@ std::string field_of_fraction_count(std::mt19937_64& random, int count) {
     return sign + whole + "." + fraction.substr(fraction.size() - static_cast<std::size_t>(count));
 }
 
-// The digits a fast stage leaves for a line, or none when it takes no such line or they are
+// The digits a fast path leaves for a line, or none when it takes no such line or they are
 // not usable.
 bool digits_of_line(const std::string& line, bool even, bool keep, std::string& text,
                     coordinate_digits& digits) {
@@ -344,7 +344,7 @@ bool digits_of_line(const std::string& line, bool even, bool keep, std::string& 
     return true;
 }
 
-// The digits the fast stages leave give the values of the text they write, as
+// The digits the fast paths leave give the values of the text they write, as
 // read_plane_coordinates reads it, over their common unit; when they are not usable, the text is
 // read instead. Every third line kept has one count of fraction digits in all its fields, the
 // shape of most exported files, which takes a way of its own.

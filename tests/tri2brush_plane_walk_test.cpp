@@ -1,9 +1,9 @@
 // The fields and the plane lines of random lines against the rule (plane_rule.hpp): nth_field
 // gives the fields of the counting steps, write_plane gives the rule's plane line whichever way
-// it makes it, and a line of fixed-point numbers is taken whole by a fast stage.
+// it makes it, and a line of fixed-point numbers is taken whole by a fast path.
 //
-// FIXED_POINT_PLANE_COUNT sets how many random lines each setting draws for the fixed-point stage
-// (default 3000; ./run test asks for a million, about 45 seconds in the sanitizer build):
+// FIXED_POINT_PLANE_COUNT sets how many random lines each setting draws for the fixed-point fast
+// path (default 3000; ./run test asks for a million, about 45 seconds in the sanitizer build):
 //   FIXED_POINT_PLANE_COUNT=1000000 build/test/tri2brush_plane_walk_test
 #include "channels.hpp"
 #include "console.hpp"
@@ -72,8 +72,8 @@ TEST(write_plane, gives_the_line_of_the_field_by_field_steps) {
     }
 }
 
-// The text of the fixed-point stage for the line, in storage that ends with the slack after it, so
-// that the address checks of the test build catch a byte read beyond; "none" when it turns the
+// The text of the fixed-point fast path for the line, in storage that ends with the slack after it,
+// so that the address checks of the test build catch a byte read beyond; "none" when it turns the
 // line away.
 std::string fixed_point_plane_of(const std::string& line, const option_setting& s) {
     std::vector<char> storage(line.size() + line_slack, ' ');
@@ -85,9 +85,9 @@ std::string fixed_point_plane_of(const std::string& line, const option_setting& 
     return end ? std::string(out.data(), end) : "none";
 }
 
-// A line of nine fixed-point fields is taken whole by the fixed-point stage: it must be a triangle
-// line and get the coordinates of the rule; any other line may be turned away. The lines of nine
-// fixed-point numbers must be taken.
+// A line of nine fixed-point fields is taken whole by the fixed-point fast path: it must be a
+// triangle line and get the coordinates of the rule; any other line may be turned away. The lines
+// of nine fixed-point numbers must be taken.
 TEST(fixed_point_plane_text, gives_the_coordinates_of_the_rule_or_none) {
     std::mt19937 random(2203);
     long count = count_from("FIXED_POINT_PLANE_COUNT", 3000);

@@ -47,7 +47,7 @@ bool must_be_taken(const std::vector<std::string>& fields) {
     return true;
 }
 
-// What the stage gives for the line, in storage that ends with the slack after it, so that the
+// What the fast path gives for the line, in storage that ends with the slack after it, so that the
 // address checks of the test build catch a byte read beyond; "none" when it turns the line away.
 std::string whole_number_plane_of(const std::string& line, bool make_even) {
     std::vector<char> storage(line.size() + line_slack, ' ');
@@ -59,9 +59,9 @@ std::string whole_number_plane_of(const std::string& line, bool make_even) {
     return end ? std::string(out.data(), end) : "none";
 }
 
-// Checks each line: the lines the stage takes give the coordinates of the rule and are triangle
+// Checks each line: the lines the fast path takes give the coordinates of the rule and are triangle
 // lines; the lines it turns away are not of the shape.
-void expect_stage_lines(const std::vector<std::string>& lines, const option_setting& s) {
+void expect_fast_path_lines(const std::vector<std::string>& lines, const option_setting& s) {
     for (const std::string& line : lines) {
         std::string text = whole_number_plane_of(line, s.make_even);
         bool taken = text != "none";
@@ -76,8 +76,8 @@ void expect_stage_lines(const std::vector<std::string>& lines, const option_sett
     }
 }
 
-// Writes every triangle line among the lines, taken by the stage or not, with write_plane: the
-// MAP file must hold the plane lines of the rule, so a line the stage turns away leaves nothing
+// Writes every triangle line among the lines, taken by the fast path or not, with write_plane: the
+// MAP file must hold the plane lines of the rule, so a line the fast path turns away leaves nothing
 // behind.
 void expect_written_lines(const std::vector<std::string>& lines, const option_setting& s) {
     plane_writing planes = write_planes(lines, s);
@@ -127,11 +127,11 @@ std::vector<std::string> random_lines(long count, std::mt19937_64& random) {
 TEST(whole_number_plane, gives_the_rule_on_random_lines) {
     std::mt19937_64 random(5001);
     for (const option_setting& s : option_settings)
-        expect_stage_lines(random_lines(random_count(), random), s);
+        expect_fast_path_lines(random_lines(random_count(), random), s);
 }
 
-// Lines of the same kind through write_plane, a tenth as many: what the writer adds to the stage
-// is the frame of the line and the rule for the lines turned away, which each line of the
+// Lines of the same kind through write_plane, a tenth as many: what the writer adds to the fast
+// path is the frame of the line and the rule for the lines turned away, which each line of the
 // borders and of the other tests goes through as well.
 TEST(whole_number_plane, the_writer_gives_the_rule_on_random_lines) {
     std::mt19937_64 random(5002);
@@ -190,7 +190,7 @@ TEST(whole_number_plane, gives_the_rule_on_the_borders) {
     for (std::size_t size : {260, 261, 262, 300})
         all.push_back(nine + std::string(size - nine.size(), 'x'));
     for (const option_setting& s : option_settings) {
-        expect_stage_lines(all, s);
+        expect_fast_path_lines(all, s);
         expect_written_lines(all, s);
     }
 }

@@ -35,9 +35,9 @@ inline void count_plane(unsigned shape) {
         note_plane_troubles(shape);
 }
 
-// Adds a plane a fast stage made at text to the open brush; gives what its shape showed.
+// Adds a plane a fast path made at text to the open brush; gives what its shape showed.
 // Coordinates of at most eight digits before their point and after it come from the digits the
-// stage left, whole numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit;
+// fast path left, whole numbers below 10^8 < 2^30, decimals below 2^40 over their finest unit;
 // other coordinates are read from the text.
 unsigned add_fast_plane(const char* text, const coordinate_digits& digits) {
     // The values go where the brush keeps them.
@@ -104,7 +104,7 @@ void end_group() {
     state.brush_open = true;
 }
 
-// A line a fast stage took holds more than nine fields: a number among those after the ninth is
+// A line a fast path took holds more than nine fields: a number among those after the ninth is
 // a trouble.
 [[gnu::cold, gnu::noinline]] void note_numbers_after_the_ninth(std::string_view line) {
     if (numbers_after_the_ninth(line))

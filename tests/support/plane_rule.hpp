@@ -1,5 +1,5 @@
 // The plane line of a RAW triangle line by the rule alone, the oracle of the tests of
-// tri2brush's plane writer and its fast stages: the fields found by the counting steps, one
+// tri2brush's plane writer and its fast paths: the fields found by the counting steps, one
 // character at a time; each value by the runtime's number rule, without a fast path; rounded and
 // made even by the steps of the options; written by the rule of real_text.
 // It calls nothing of tri2brush, so that a fault of the program cannot hide in its own oracle.
