@@ -1,3 +1,9 @@
+// The command line. "--help" prints the usage and "--version" the name and version, both on
+// standard output with exit status 0; any other argument beginning with "-" before a "--" ends
+// the program with a usage error, exit status 2. The first option decides. Every other argument
+// is kept as one answer line, checked as given_answer_line checks it; an empty file name, and
+// answers beyond most_answers (after the commas have split them), which no question would take,
+// are usage errors too, and the lines read later from a pipe are held to the same count.
 #include "arguments.hpp"
 
 #include "answer_split.hpp"

@@ -1,3 +1,12 @@
+// The console dialogue.
+//
+// An answer is the text left from the last line if any, else the next answer line given as an
+// argument, else a newly typed line, split at its first separating comma (answer_split.hpp). A
+// line from standard input that is no terminal holding answers for no question left is a usage
+// error, exit status 2, as an argument is. For a question that asks for a file name, Tab
+// completes the name typed at the end of the line at a terminal; from standard input that is
+// no terminal, an empty name (an empty line, spaces alone, or the end of the input) is a usage
+// error: "no file name given".
 #include "console.hpp"
 
 #include "answer_split.hpp"

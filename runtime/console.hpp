@@ -25,14 +25,10 @@ void print_char(print_target target, int byte);
 // the cursor.
 void print_name_line(std::string_view name);
 
-// The next answer: the text left from the last line if any, else the next answer line given as an
-// argument, else a newly typed line; split at its first separating comma (answer_split.hpp). A
-// line from standard input that is no terminal holding answers for no question left is a usage
-// error, exit status 2, as an argument is.
+// The next answer: what the last line left, else the next argument, else a line typed or piped,
+// split at its first separating comma; a piped line with answers for no question is refused.
 std::string input_answer();
-// The same for a question that asks for a file name: at a terminal, Tab completes the name
-// typed at the end of the line; from standard input that is no terminal, an empty name (an
-// empty line, spaces alone, or the end of the input) is a usage error: "no file name given".
+// The same for a file name: Tab completes it at a terminal; an empty one piped is refused.
 std::string input_file_answer();
 // Lets the user type one line of at most max_length bytes and returns it; with complete_names,
 // Tab completes a file name at a terminal.

@@ -1,3 +1,16 @@
+// The two files of a conversion.
+//
+// The input of a name as given: the name is first asked for exactly as given, spaces at its
+// ends included; then trimmed: as typed, in capitals and in small letters, which reads no
+// folder; then whatever its case, as file_exists finds it; each as typed, then with the
+// extension in the case of the name. A name ending in "/" names a folder and is refused. Every
+// refusal shows its line on the screen and names the file and the reason on standard error.
+//
+// The output: named as the input with the letters for its extension, on disk as
+// output_path_beside spells it. It is opened only once the input is open and not empty, its
+// path made anew, so that a file of its name in another case made since the dialogue is the one
+// rewritten; and it is emptied only once it is known not to be a file open already: the input
+// reached through a link made since the dialogue, or through another layer of an overlay.
 #include "conversion_files.hpp"
 
 #include "channels.hpp"

@@ -24,29 +24,19 @@ struct conversion_file {
     std::string path; // where it lies, or will lie, on disk (UTF-8)
 };
 
-// The input file of a name as the user gave it: the name, or, when it names no ordinary file
-// and the name with extension (".RAW") does, that one. The name is first asked for exactly as
-// given, spaces at its ends included; then trimmed: as typed, in capitals and in small letters,
-// which reads no folder; then whatever its case, as file_exists finds it. Refused, with " No
-// input file." on the screen and the name on standard error, when none finds a file, and for a
-// name ending in "/", which names a folder.
+// The input file of the name as the user gave it, or of the name with extension (".RAW")
+// added; refused, with " No input file." shown, when neither finds a file.
 conversion_file find_input_file(std::string_view given, std::string_view extension);
-// The output file beside the input: named as the input with letters ("MAP") for its extension,
-// and on disk as output_path_beside spells it. Refused, with " Filenames must differ." on the
-// screen and the input named on standard error, when the two names are equal or reach one file.
+// The output file beside the input, named with letters ("MAP") for its extension; refused, with
+// " Filenames must differ." shown, when the two names are equal or reach one file.
 conversion_file choose_output_file(const conversion_file& input, std::string_view letters);
-// The dialogue's question for the input file: shows prompt, takes the answer (Tab completes a
-// name at a terminal), finds the input with extension and chooses the output beside it with
-// letters. Ends with quit for an empty answer, refused once a refusal is shown, else go_on.
+// The dialogue's question for the input file: shows prompt, takes the answer, finds the input
+// and chooses the output. Ends with quit for an empty answer, refused once a refusal is shown.
 dialogue_end ask_for_files(std::string_view prompt, std::string_view extension,
                            std::string_view letters, conversion_file& input,
                            conversion_file& output);
-// Opens the input found at input_path on input_channel, then the output beside it on
-// output_channel, its path made anew by output_path_beside with the letters, so that a file of
-// its name in another case made since the dialogue is the one rewritten. Refused, with every
-// channel closed and the output left as it was, when the input is empty (" This file is
-// empty!") or when the output opened is a file open already: the input reached through a link
-// made since the dialogue, or through another layer of an overlay (" Filenames must differ.");
-// false then.
+// Opens the input at input_path and the output beside it, made anew from the letters; false,
+// with both closed and the output as it was, when the input is empty (" This file is empty!")
+// or the output opened is a file open already (" Filenames must differ.").
 bool open_conversion_files(int input_channel, const std::string& input_path, int output_channel,
                            std::string_view letters);

@@ -1,3 +1,13 @@
+// Which file a name or a descriptor is.
+//
+// The input is opened without waiting for a writer (a FIFO put in the place of the input after
+// the dialogue would hold the program for good); reads then block as usual.
+//
+// An existing output is opened first without being emptied: when it is one of the open files
+// (the same device and inode), or a regular file an overlay may show twice whose first bytes are
+// those of an open input of its length, it is closed again, untouched. Those bytes are read
+// through the output's own descriptor, never its name again; a comparison that cannot be made
+// counts as the same file. A file that nobody may write is refused, also for root.
 #include "file_identity.hpp"
 
 #include "files_io.hpp"

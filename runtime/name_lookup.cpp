@@ -306,6 +306,8 @@ bool file_exists(std::string_view name) {
     return pattern_finds_file(folder, last);
 }
 
+// The extension is looked for in the file name, the last part of the path, from its second
+// character on: a name without a dot there gets a dot and the letters.
 std::string output_file_name(std::string_view input_name, std::string_view letters) {
     std::size_t dot = extension_dot(input_name);
     std::string name(dot == std::string_view::npos ? input_name : input_name.substr(0, dot + 1));

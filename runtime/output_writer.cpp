@@ -9,6 +9,13 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+// A block handed over is written at once, by the conversion, for the first blocks of a run,
+// every block of a run whose output is a device (a terminal, /dev/null) or that cannot start a
+// thread, and those of every output but the one the thread was started for; hand_over_block
+// then gives block itself back. Else the writer writes it later, and the channel goes on in a
+// block of the ring that is its own until it hands that over. A failure is told once, at the
+// next hand-over or wait, and the blocks handed over after it are dropped unwritten.
+//
 // The conversion hands blocks over into a ring, and the writer takes them out in the same order:
 // each side moves one count, so a hand-over and a write touch no lock. A side with nothing to do
 // sleeps on a condition, and says so first, so that the other takes the lock to wake it only
@@ -218,7 +225,7 @@ char* hand_over_block(int fd, char* block, output_failure& failure) {
     }
     // Its memory was last read by the writer's processor: one store to each cache line asks
     // for all of them at once, where the conversion's own stores, a few bytes at a time with
-    // work between them, would wait for one line after the other (a third more time a block).
+    // work between them, would wait for one line after the other (docs/performance.md).
     char* buffer = ring[next % writer_ring_blocks];
     for (int at = 0; at < writer_buffer_size; at += 64) buffer[at] = 0;
     return buffer;

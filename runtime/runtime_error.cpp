@@ -1,3 +1,18 @@
+// The two ways a program ends, and the lines on standard error in the stop's form.
+//
+// The error stop closes every channel, writing what waits for its file, then writes
+// "VORTALINE Runtime Error " with a sign and three digits, a line break, and a line that names
+// the program and says in words what failed, such as "tri2brush: cannot create ROOM.MAP:
+// Permission denied", then a line break; and ends the program with the number, as an unsigned
+// byte, as exit status. The words are those given with the stop for this number, or else a
+// short general cause of the number; they are made before the channels close, since they may
+// name a channel's file.
+//
+// The lines on standard error (the stop's, refusals', warnings') show code page 437 text as
+// UTF-8 with control bytes as their pictures, so a line stays one line whatever a name holds;
+// the screen's text is written out first, so that a terminal shows the two in the order they
+// were made. A warning begins with the file, not with the program's name: an editor takes all
+// that stands before ":12:" for the file.
 #include "runtime_error.hpp"
 
 #include "channels.hpp"

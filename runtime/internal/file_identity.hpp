@@ -20,19 +20,13 @@ struct open_descriptor {
     bool is_input;
 };
 
-// Opens the existing file at path for reading without waiting for a writer (a FIFO put in the
-// place of the input after the dialogue would hold the program for good); reads then block as
-// usual. A folder is refused with EISDIR. The descriptor, or -1 with errno set.
+// Opens the existing file at path for reading, never waiting for a writer; a folder is refused
+// with EISDIR. The descriptor, or -1 with errno set.
 int open_for_reading(const std::string& path);
 
 // How opening an output file ended.
 enum class output_open { opened, open_already, failed };
-// Opens the existing file at path for writing and empties it, or creates a new one there, into
-// fd. An existing file is opened first without being emptied: when it is one of the open files
-// (the same device and inode), or a regular file an overlay may show twice whose first bytes are
-// those of an open input of its length, it is closed again, untouched: open_already. Those bytes
-// are read through the output's own descriptor, never its name again; a comparison that cannot be
-// made counts as the same file. A file that nobody may write is refused, also for root. errno
-// tells why when it fails.
+// Opens the file at path for writing into fd, emptied, or creates it: open_already, untouched,
+// when it is one of the open files; failed, errno telling why, for one that nobody may write.
 output_open open_for_writing(const std::string& path, const std::vector<open_descriptor>& open,
                              int& fd);
