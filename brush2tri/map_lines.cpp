@@ -2,6 +2,7 @@
 
 #include "channels.hpp"
 #include "console.hpp"
+#include "map_lines_internal.hpp"
 #include "plane_to_triangle.hpp"
 #include "program_state.hpp"
 #include "runtime_error.hpp"

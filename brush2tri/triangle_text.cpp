@@ -1,6 +1,7 @@
 #include "triangle_text.hpp"
 
 #include "digit_runs.hpp"
+#include "triangle_text_internal.hpp"
 
 #include <bit>
 #include <cstddef>

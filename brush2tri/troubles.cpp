@@ -1,5 +1,7 @@
 #include "troubles.hpp"
 
+#include "troubles_internal.hpp"
+
 std::string warning_text(trouble kind, std::int64_t count) {
     std::string here = first_is_here(count);
     switch (kind) {

@@ -21,7 +21,6 @@ inline constexpr int trouble_kinds = 4;
 
 static_assert(trouble_kinds <= most_trouble_kinds);
 
-// The warning for a kind met count times: the words after "LEVEL.MAP:12: warning: ".
-std::string warning_text(trouble kind, std::int64_t count);
-// The same for a kind met as its tally says, for close_and_warn (trouble_tally.hpp).
+// The words of the warning for a kind met as its tally says, for close_and_warn
+// (trouble_tally.hpp).
 std::string warning_words_of(int kind, const trouble_tally& tally);

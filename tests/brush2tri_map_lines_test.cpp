@@ -1,6 +1,7 @@
 // The MAP lines brush2tri reads, run through the built program: brushes and entities, names,
 // the look-ahead after "{", and lines that are passed over.
 #include "map_lines.hpp"
+#include "map_lines_internal.hpp"
 
 #include "brush2tri_run.hpp"
 #include "warning_lines.hpp"

@@ -6,6 +6,7 @@
 #include "brush2tri_run.hpp"
 #include "strings.hpp"
 #include "triangle_text.hpp"
+#include "triangle_text_internal.hpp"
 
 #include <gtest/gtest.h>
 

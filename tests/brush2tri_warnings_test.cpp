@@ -5,6 +5,7 @@
 // tri2brush wrote them before 1.2.0.
 #include "brush2tri_run.hpp"
 #include "troubles.hpp"
+#include "troubles_internal.hpp"
 
 #include <gtest/gtest.h>
 

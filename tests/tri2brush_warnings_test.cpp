@@ -6,6 +6,7 @@
 #include "program_run.hpp"
 #include "test_files.hpp"
 #include "troubles.hpp"
+#include "troubles_internal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,12 @@
+// The MAP writer.
+//
+// Every plane stands in a brush and no brush is empty, so that editors open the file: a name
+// line's "{" and name comment, and the comment lines after them, wait (65,536 bytes at most)
+// for the group's first triangle line and are then written as they stand; a group without
+// triangles leaves its name comment and comments as comment lines. A triangle line before the
+// first name line opens a brush as an empty name line would. Each plane's values go to the open
+// brush's shape (brush_shape.hpp), and each brush is judged at its end (brush_judgement.hpp);
+// what they and the lines' fields show is noted as troubles (troubles.hpp).
 #include "map_writer.hpp"
 
 #include "brush_judgement.hpp"

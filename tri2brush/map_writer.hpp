@@ -1,12 +1,6 @@
 // Every byte of the MAP file, written to the output channel: one world entity whose brushes are
-// opened by the RAW name lines and hold a plane line for every triangle line.
-//
-// Every plane stands in a brush and no brush is empty, so that editors open the file: a name
-// line's "{" and name comment, and the comment lines after them, wait (65,536 bytes at most)
-// for the group's first triangle line and are then written as they stand; a group without
-// triangles leaves its name comment and comments as comment lines. A triangle line before the
-// first name line opens a brush as an empty name line would. The writer also judges each
-// brush's planes (brush_shape.hpp) and notes the troubles it meets (troubles.hpp).
+// opened by the RAW name lines and hold a plane line for every triangle line, every plane in a
+// brush and no brush empty. The writer judges each brush and notes the troubles it meets.
 #pragma once
 
 #include <string_view>

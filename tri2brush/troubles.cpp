@@ -1,5 +1,7 @@
 #include "troubles.hpp"
 
+#include "troubles_internal.hpp"
+
 namespace {
 
 // A brush's name as a warning shows it: long names cut, so that the line stays short, and a
@@ -21,12 +23,6 @@ std::string first_brush(std::int64_t count, std::string_view name) {
     return " (the first, " + named + ", begins here)";
 }
 
-// "1 triangle line has" or "3 triangle lines have", and the rest.
-std::string told(std::int64_t count, std::string_view one, std::string_view many,
-                 std::string_view rest) {
-    return counted(count, one, many) + std::string(rest);
-}
-
 // "its" or "their", "it" or "each", as count says.
 std::string_view its(std::int64_t count) {
     return count == 1 ? "its" : "their";
@@ -35,71 +31,56 @@ std::string_view it(std::int64_t count) {
     return count == 1 ? "it" : "each";
 }
 
+// The words of a warning whose words do not change with the count but for its subject: the
+// subject for one and for more, what happened, whether the first is a brush (named) or a line,
+// and what to do.
+struct warning_row {
+    const char* one;
+    const char* many;
+    const char* what;
+    bool of_brushes;
+    const char* to_do;
+};
+// In the order of the kinds; not_convex, inside_out and convexity_unjudged have words of their
+// own, which change with the count (their rows give the subject).
+// clang-format off
+constexpr warning_row words[trouble_kinds] = {
+    {"triangle line has", "triangle lines have", " two spaces in a row", false, ": the numbers after them moved on; make the spaces single (tr -s ' ')"},
+    {"triangle line has", "triangle lines have", " a tab between numbers", false, ": both were read as one number; use single spaces instead"},
+    {"triangle line has", "triangle lines have", " fewer than nine numbers", false, ": the missing ones were written as 0; a name must not begin with a digit"},
+    {"triangle line has", "triangle lines have", " more than nine numbers", false, ": those after the ninth were not read; write only the nine coordinates"},
+    {"triangle line has", "triangle lines have", " a field that is not a number", false, ": read as far as it is one, or as 0; write plain numbers such as -12.5"},
+    {"triangle has", "triangles have", " corners on one line or in one point", false, ": editors drop such planes; remove them, or keep decimal points"},
+    {"triangle repeats", "triangles repeat", " an earlier one of the brush", false, ": editors keep one plane; remove the repeats"},
+    {"brush has", "brushes have", " fewer than four planes", true, ": no solid; give each solid four or more triangles"},
+    {"brush is", "brushes are", " not closed", true, ": a face is missing, open or flipped; close the mesh"},
+    {"brush is", "brushes are", " not convex", true, ""},
+    {"brush is", "brushes are", " inside out", true, ""},
+    {"brush of", "brushes of", " over 4,096 planes", true, ""},
+    {"line is", "lines are", " longer than 260 bytes", false, ": a later piece was read as a triangle or a name line; break such lines"},
+    {"line is", "lines are", " cut at a NUL byte", false, ": the bytes after it were dropped; remove the NULs (tr -d '\\000')"},
+};
+// clang-format on
+
 } // namespace
 
 std::string warning_text(trouble kind, std::int64_t count, std::string_view brush_name) {
-    std::string here = first_is_here(count);
-    std::string brush = first_brush(count, brush_name);
-    std::string its_planes = std::string(its(count)) + " planes";
+    const warning_row& w = words[static_cast<int>(kind)];
+    std::string subject = counted(count, w.one, w.many);
+    std::string first = w.of_brushes ? first_brush(count, brush_name) : first_is_here(count);
     std::string split = "split " + std::string(it(count)) + " into convex groups";
     switch (kind) {
-    case trouble::double_spaces:
-        return told(count, "triangle line has", "triangle lines have",
-                    " two spaces in a row" + here +
-                        ": the numbers after them moved on; make the spaces single (tr -s ' ')");
-    case trouble::tab_in_fields:
-        return told(count, "triangle line has", "triangle lines have",
-                    " a tab between numbers" + here +
-                        ": both were read as one number; use single spaces instead");
-    case trouble::too_few_fields:
-        return told(count, "triangle line has", "triangle lines have",
-                    " fewer than nine numbers" + here +
-                        ": the missing ones were written as 0; a name must not begin with a digit");
-    case trouble::too_many_numbers:
-        return told(count, "triangle line has", "triangle lines have",
-                    " more than nine numbers" + here +
-                        ": those after the ninth were not read; write only the nine coordinates");
-    case trouble::not_a_number:
-        return told(count, "triangle line has", "triangle lines have",
-                    " a field that is not a number" + here +
-                        ": read as far as it is one, or as 0; write plain numbers such as -12.5");
-    case trouble::flat_triangle:
-        return told(count, "triangle has", "triangles have",
-                    " corners on one line or in one point" + here +
-                        ": editors drop such planes; remove them, or keep decimal points");
-    case trouble::repeated_triangle:
-        return told(count, "triangle repeats", "triangles repeat",
-                    " an earlier one of the brush" + here +
-                        ": editors keep one plane; remove the repeats");
-    case trouble::few_planes:
-        return told(count, "brush has", "brushes have",
-                    " fewer than four planes" + brush +
-                        ": no solid; give each solid four or more triangles");
-    case trouble::not_closed:
-        return told(count, "brush is", "brushes are",
-                    " not closed" + brush + ": a face is missing, open or flipped; close the mesh");
     case trouble::not_convex:
-        return told(count, "brush is", "brushes are",
-                    " not convex" + brush + ": editors build where " + its_planes + " meet; " +
-                        split);
+        return subject + w.what + first + ": editors build where " + std::string(its(count)) +
+               " planes meet; " + split;
     case trouble::inside_out:
-        return told(count, "brush is", "brushes are",
-                    " inside out" + brush + ": " + its_planes +
-                        " face inward and editors build nothing; flip the normals");
+        return subject + w.what + first + ": " + std::string(its(count)) +
+               " planes face inward and editors build nothing; flip the normals";
     case trouble::convexity_unjudged:
-        return told(count, "brush of", "brushes of",
-                    std::string(" over 4,096 planes ") + (count == 1 ? "is" : "are") +
-                        " closed, convexity not judged" + brush + "; " + split);
-    case trouble::long_line:
-        return told(count, "line is", "lines are",
-                    " longer than 260 bytes" + here +
-                        ": a later piece was read as a triangle or a name line; break such lines");
-    case trouble::nul_in_line:
-        return told(count, "line is", "lines are",
-                    " cut at a NUL byte" + here +
-                        ": the bytes after it were dropped; remove the NULs (tr -d '\\000')");
+        return subject + w.what + (count == 1 ? " is" : " are") + " closed, convexity not judged" +
+               first + "; " + split;
+    default: return subject + w.what + first + w.to_do;
     }
-    return std::string();
 }
 
 std::string warning_words_of(int kind, const trouble_tally& tally) {

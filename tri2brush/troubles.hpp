@@ -31,8 +31,6 @@ inline constexpr int trouble_kinds = 14;
 
 static_assert(trouble_kinds <= most_trouble_kinds);
 
-// The warning for a kind met count times, the first in the brush of that name when the kind is
-// a brush's: the words after "ROOM.RAW:12: warning: ".
-std::string warning_text(trouble kind, std::int64_t count, std::string_view brush_name = {});
-// The same for a kind met as its tally says, for close_and_warn (trouble_tally.hpp).
+// The words of the warning for a kind met as its tally says, for close_and_warn
+// (trouble_tally.hpp).
 std::string warning_words_of(int kind, const trouble_tally& tally);
