@@ -68,21 +68,19 @@ TEST(brush2tri_conversion, how_the_map_file_ends) {
     const std::string body = "{\r\n{\r\n" + plane + "\r\n";
     const std::string raw = crlf_lines({"Brush0", "0 0 0 64 0 0 64 64 0"});
     const ending_row rows[] = {
+        // clang-format off
         {"CR LF after the last line", body + "}\r\n}\r\n", raw, 0, ""},
         {"LF only", "{\n{\n" + plane + "\n}\n}\n", raw, 0, ""},
         {"one Ctrl+Z after the last line end", body + "}\r\n}\r\n\x1A", raw, 0, ""},
-        {"a last line without a line end is converted", body + "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) x",
-         raw + "1 2 3 4 5 6 7 8 9\r\n", 0, ""},
-        {"a last line without a line end, ended by CR and Ctrl+Z",
-         body + "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) x\r\x1A", raw + "1 2 3 4 5 6 7 8 9\r\n", 0, ""},
+        {"a last line without a line end is converted", body + "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) x", raw + "1 2 3 4 5 6 7 8 9\r\n", 0, ""},
+        {"a last line without a line end, ended by CR and Ctrl+Z", body + "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) x\r\x1A", raw + "1 2 3 4 5 6 7 8 9\r\n", 0, ""},
         {"a last \"}\" without a line end", body + "}\r\n}", raw, 0, ""},
-        {"a NUL after the last line end is an empty last line",
-         body + "}\r\n}\r\n" + std::string(1, '\0'), raw, 0, ""},
+        {"a NUL after the last line end is an empty last line", body + "}\r\n}\r\n" + std::string(1, '\0'), raw, 0, ""},
         {"a file of one Ctrl+Z holds no line", "\x1A", "", 62, error_62},
         {"a file of one line end holds one empty line", "\r\n", "", 0, nothing_written_warning()},
-        {"a \"{\" as the last line, without a line end, has no line to look at", body + "}\r\n{",
-         raw, 62, error_62_after_a_brace},
+        {"a \"{\" as the last line, without a line end, has no line to look at", body + "}\r\n{", raw, 62, error_62_after_a_brace},
         {"and with one", body + "}\r\n{\r\n", raw, 62, error_62_after_a_brace},
+        // clang-format on
     };
     for (const ending_row& row : rows) {
         conversion_result got = convert_map(row.map);

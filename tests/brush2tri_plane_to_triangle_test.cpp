@@ -27,39 +27,27 @@ struct plane_row {
 };
 
 const plane_row plane_rows[] = {
-    {"the worked example", "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1.000000 1.000000",
-     "0 0 0 0 64 0 64 0 0"},
+    // clang-format off
+    {"the worked example", "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1.000000 1.000000", "0 0 0 0 64 0 64 0 0"},
     {"the third ) is the last character", "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 )", std::nullopt},
     {"only two groups", "( 0 0 0 ) ( 0 64 0 ) sky1 0 0 0 1 1", std::nullopt},
     {"a single (", "(", std::nullopt},
     {"one character after the third )", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 )x", "1 2 3 4 5 6 7 8 9 x"},
-    {"a fourth group goes with the texture part", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) ( 10 11 12 ) t",
-     "1 2 3 4 5 6 7 8 9"},
+    {"a fourth group goes with the texture part", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) ( 10 11 12 ) t", "1 2 3 4 5 6 7 8 9"},
     {"groups without spaces run together", "(1 2 3)(4 5 6)(7 8 9) tex", "1 2 34 5 67 8 9"},
-    {"the texture name against the third )",
-     "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 )sky1 0 0 0 1.000000 1.000000", "0 0 0 0 64 0 64 0 0 s"},
-    {"text between the groups is copied", "( 1 2 3 ) x ( 4 5 6 ) ( 7 8 9 ) tex",
-     "1 2 3 x 4 5 6 7 8 9"},
-    {"numbers are copied as written", "( 64.000000 -0 1e3 ) ( 1 2 ) ( 3 4 5 6 ) tex",
-     "64.000000 -0 1e3 1 2 3 4 5 6"},
-    {"runs of spaces become one", "(   1    2 3 )    ( 4 5 6 ) ( 7 8   9 )    tex",
-     "1 2 3 4 5 6 7 8 9"},
+    {"the texture name against the third )", "( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 )sky1 0 0 0 1.000000 1.000000", "0 0 0 0 64 0 64 0 0 s"},
+    {"text between the groups is copied", "( 1 2 3 ) x ( 4 5 6 ) ( 7 8 9 ) tex", "1 2 3 x 4 5 6 7 8 9"},
+    {"numbers are copied as written", "( 64.000000 -0 1e3 ) ( 1 2 ) ( 3 4 5 6 ) tex", "64.000000 -0 1e3 1 2 3 4 5 6"},
+    {"runs of spaces become one", "(   1    2 3 )    ( 4 5 6 ) ( 7 8   9 )    tex", "1 2 3 4 5 6 7 8 9"},
     {"a tab after the first ( stays", "(\t1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) tex", "\t1 2 3 4 5 6 7 8 9"},
     {"a tab between numbers stays", "( 1\t2 3 ) ( 4 5 6 ) ( 7 8 9 ) tex", "1\t2 3 4 5 6 7 8 9"},
-    {"a tab after the third ) stays at the end", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 )\ttex",
-     "1 2 3 4 5 6 7 8 9 \t"},
+    {"a tab after the third ) stays at the end", "( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 )\ttex", "1 2 3 4 5 6 7 8 9 \t"},
     {"groups of spaces only give an empty line", "( ) ( ) ( ) tex", ""},
     {"only ) are counted, nesting means nothing", "( ( 1 2 3 ) ) ( 4 5 6 ) tex", "1 2 3 4 5 6"},
-    {"Valve 220 texture axes",
-     "( 512 384 512 ) ( 512 128 512 ) ( 0 384 512 ) city4_7 "
-     "[ 0 1 0 0 ] [ 1 0 0 0 ] -0 1 1",
-     "512 384 512 512 128 512 0 384 512"},
-    {"brush primitives after the points",
-     "( 240 -816 176 ) ( 240 -816 304 ) ( 368 -816 176 ) ( ( 0.0078 0 2.125 ) "
-     "( 0 0.0039 -0.3125 ) ) oa/wall 0 0 0",
-     "240 -816 176 240 -816 304 368 -816 176"},
-    {"scientific notation", "( 2.50448e-006 -1.4033e-014 1E3 ) ( 0 0 0 ) ( 1 1 1 ) t 0 0 0",
-     "2.50448e-006 -1.4033e-014 1E3 0 0 0 1 1 1"},
+    {"Valve 220 texture axes", "( 512 384 512 ) ( 512 128 512 ) ( 0 384 512 ) city4_7 " "[ 0 1 0 0 ] [ 1 0 0 0 ] -0 1 1", "512 384 512 512 128 512 0 384 512"},
+    {"brush primitives after the points", "( 240 -816 176 ) ( 240 -816 304 ) ( 368 -816 176 ) ( ( 0.0078 0 2.125 ) " "( 0 0.0039 -0.3125 ) ) oa/wall 0 0 0", "240 -816 176 240 -816 304 368 -816 176"},
+    {"scientific notation", "( 2.50448e-006 -1.4033e-014 1E3 ) ( 0 0 0 ) ( 1 1 1 ) t 0 0 0", "2.50448e-006 -1.4033e-014 1E3 0 0 0 1 1 1"},
+    // clang-format on
 };
 
 TEST(plane_to_triangle, table_of_plane_lines) {

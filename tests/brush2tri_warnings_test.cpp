@@ -36,68 +36,17 @@ const std::string no_brush = "LEVEL.MAP:1: warning: no brush with planes, so the
                              "empty; only the plane lines of brushes become triangles\n";
 
 const warning_row warning_rows[] = {
+    // clang-format off
     {"a clean file", {"{", world, "{", plane_a, "}", "}"}, {"Brush0", tri_a}, ""},
-    {"plane lines in the entity, as tri2brush wrote triangles before the first name line",
-     {"{", world, plane_a, plane_b, "{", plane_a, "}", "}"},
-     {"Brush0", tri_a},
-     "LEVEL.MAP:3: warning: 2 plane lines are outside any brush (the first is here): skipped; put "
-     "a line \"{\" before them and a line \"}\" after them\n"},
-    {"nothing but plane lines outside any brush",
-     {"{", world, plane_a, "}"},
-     {},
-     "LEVEL.MAP:3: warning: 1 plane line is outside any brush: skipped; put a line \"{\" before "
-     "them and a line \"}\" after them\n" +
-         no_brush},
-    {"a later piece of a long comment taken as a brush name",
-     {"{", world, "// " + std::string(258, 'c') + "// BRUSH NAME 'Door'", "{", plane_a, "}", "}"},
-     {"Door", tri_a},
-     "LEVEL.MAP:3: warning: 1 line is longer than 260 bytes: a later piece was read as a plane, "
-     "a brace or a name; break such lines\n"},
-    {"a later piece of a long key line taken as a brace",
-     {"{", world, "{", plane_a, "\"k\" \"" + std::string(256, 'v') + "}", plane_b, "}", "}"},
-     {"Brush0", tri_a},
-     "LEVEL.MAP:6: warning: 1 plane line is outside any brush: skipped; put a line \"{\" before "
-     "them and a line \"}\" after them\n"
-     "LEVEL.MAP:5: warning: 1 line is longer than 260 bytes: a later piece was read as a plane, "
-     "a brace or a name; break such lines\n"},
-    {"a long Valve 220 plane line whose later piece holds only texture numbers",
-     {"{", world, "{", plane_a + " [ 1 0 0 0 ] [ 0 -1 0 0 ] " + std::string(200, '0') + " 1 1", "}",
-      "}"},
-     {"Brush0", tri_a},
-     ""},
-    {"patches, blocks that give no plane line",
-     {"{",
-      world,
-      "{",
-      "patchDef2",
-      "{",
-      "textures/x",
-      "( 3 3 0 0 0 )",
-      "(",
-      "( ( 1 2 3 4 5 ) ( 6 7 8 9 10 ) ( 1 1 1 1 1 ) )",
-      ")",
-      "}",
-      "}",
-      "{",
-      plane_a,
-      "}",
-      "{",
-      "patchDef2",
-      "{",
-      "textures/y",
-      "( 3 3 0 0 0 )",
-      ")",
-      "}",
-      "}",
-      "}"},
-     {"Brush0", tri_a},
-     "LEVEL.MAP:3: warning: 2 blocks without plane lines in an entity were skipped (the first is "
-     "here): patches give no triangles; turn them into brushes if needed\n"},
-    {"brush primitives: their planes are converted",
-     {"{", world, "{", "brushDef", "{", plane_a, "}", "}", "}"},
-     {"Brush0", tri_a},
-     ""},
+    {"plane lines in the entity, as tri2brush wrote triangles before the first name line", {"{", world, plane_a, plane_b, "{", plane_a, "}", "}"}, {"Brush0", tri_a}, "LEVEL.MAP:3: warning: 2 plane lines are outside any brush (the first is here): skipped; put " "a line \"{\" before them and a line \"}\" after them\n"},
+    {"nothing but plane lines outside any brush", {"{", world, plane_a, "}"}, {}, "LEVEL.MAP:3: warning: 1 plane line is outside any brush: skipped; put a line \"{\" before " "them and a line \"}\" after them\n" + no_brush},
+    {"a later piece of a long comment taken as a brush name", {"{", world, "// " + std::string(258, 'c') + "// BRUSH NAME 'Door'", "{", plane_a, "}", "}"}, {"Door", tri_a}, "LEVEL.MAP:3: warning: 1 line is longer than 260 bytes: a later piece was read as a plane, " "a brace or a name; break such lines\n"},
+    {"a later piece of a long key line taken as a brace", {"{", world, "{", plane_a, "\"k\" \"" + std::string(256, 'v') + "}", plane_b, "}", "}"}, {"Brush0", tri_a}, "LEVEL.MAP:6: warning: 1 plane line is outside any brush: skipped; put a line \"{\" before " "them and a line \"}\" after them\n" "LEVEL.MAP:5: warning: 1 line is longer than 260 bytes: a later piece was read as a plane, " "a brace or a name; break such lines\n"},
+    {"a long Valve 220 plane line whose later piece holds only texture numbers", {"{", world, "{", plane_a + " [ 1 0 0 0 ] [ 0 -1 0 0 ] " + std::string(200, '0') + " 1 1", "}", "}"}, {"Brush0", tri_a}, ""},
+    {"patches, blocks that give no plane line", {"{", world, "{", "patchDef2", "{", "textures/x", "( 3 3 0 0 0 )", "(", "( ( 1 2 3 4 5 ) ( 6 7 8 9 10 ) ( 1 1 1 1 1 ) )", ")", "}", "}", "{", plane_a, "}", "{", "patchDef2", "{", "textures/y", "( 3 3 0 0 0 )", ")", "}", "}", "}"}, {"Brush0", tri_a}, "LEVEL.MAP:3: warning: 2 blocks without plane lines in an entity were skipped (the first is " "here): patches give no triangles; turn them into brushes if needed\n"},
+    {"brush primitives: their planes are converted", {"{", world, "{", "brushDef", "{", plane_a, "}", "}", "}"}, {"Brush0", tri_a}, ""},
     {"an entity without brushes", {"{", world, "\"message\" \"hello\"", "}"}, {}, no_brush},
+    // clang-format on
 };
 
 TEST(warnings, each_kind_has_its_line_and_the_raw_file_is_as_before) {

@@ -49,6 +49,7 @@ struct read_row {
 
 TEST_F(channels, lines_end_at_lf_and_one_cr_before_it_goes) {
     const read_row rows[] = {
+        // clang-format off
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\r\nb\r\n\x1A", {"a", "b"}}, // one final Ctrl+Z ends the data
         {"a\nb\n", {"a", "b"}},
@@ -58,10 +59,7 @@ TEST_F(channels, lines_end_at_lf_and_one_cr_before_it_goes) {
         {"a\r\r\n", {"a\r"}},
         {"\ra\r\n", {"\ra"}},
         {"a\x1A\r\n", {"a\x1A"}},
-        {"a\r\n\x1A"
-         "b\r\n",
-         {"a", "\x1A"
-               "b"}}, // a Ctrl+Z with bytes after it is data
+        {"a\r\n\x1A" "b\r\n", {"a", "\x1A" "b"}}, // a Ctrl+Z with bytes after it is data
         {"a\r\n\x1A\n", {"a", "\x1A"}},
         {"ab\0cd\r\n"s, {"ab"}}, // cut at the first NUL
         {"\0\r\n"s, {""}},
@@ -91,6 +89,7 @@ TEST_F(channels, lines_end_at_lf_and_one_cr_before_it_goes) {
         // 261 bytes come back at once, without a look at what follows them.
         {run_of(260) + "\x1A", {run_of(260) + "\x1A"}},
         {run_of(260) + "\r", {run_of(260)}},
+        // clang-format on
     };
     for (const auto& row : rows)
         EXPECT_EQ(read_all(row.bytes), row.lines) << visible_bytes(row.bytes);

@@ -144,26 +144,19 @@ TEST(AnswersFromAPipe, LinesAsTyped) {
     std::string e_acute255;
     for (int i = 0; i < 255; ++i) e_acute255 += "\xC3\xA9";
     const pipe_case cases[] = {
+        // clang-format off
         {"LF ends a line", "room\nn\n", {"room", "n"}, "room\r\nn\r\n"},
         {"CR LF ends a line", "room\r\nn\r\n", {"room", "n"}, "room\r\nn\r\n"},
         {"255 bytes stay", x255 + "\n", {x255}, x255 + "\r\n"},
-        {"UTF-8 letters",
-         "\xC3\x87\xE2\x96\xA0\xC3\xA9\n",
-         {"\x80\xFE\x82"},
-         "\xC3\x87\xE2\x96\xA0\xC3\xA9\r\n"},
-        {"the length counts code page bytes",
-         e_acute255 + "\n",
-         {std::string(255, '\x82')},
-         e_acute255 + "\r\n"},
+        {"UTF-8 letters", "\xC3\x87\xE2\x96\xA0\xC3\xA9\n", {"\x80\xFE\x82"}, "\xC3\x87\xE2\x96\xA0\xC3\xA9\r\n"},
+        {"the length counts code page bytes", e_acute255 + "\n", {std::string(255, '\x82')}, e_acute255 + "\r\n"},
         // The pictures are the control bytes of code page 437, and are shown as pictures again:
         // the bell's picture rings no bell.
-        {"pictures of control bytes are shown as pictures",
-         "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\xE2\x80\xA2\n",
-         {"a\x1B\t\x01\x07"},
-         "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\xE2\x80\xA2\r\n"},
+        {"pictures of control bytes are shown as pictures", "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\xE2\x80\xA2\n", {"a\x1B\t\x01\x07"}, "a\xE2\x86\x90\xE2\x97\x8B\xE2\x98\xBA\xE2\x80\xA2\r\n"},
         {"a last line without LF", "room", {"room"}, "room\r\n"},
         {"the end of input", "room\n", {"room", "", ""}, "room\r\n\r\n\r\n"},
         {"nothing at all", "", {""}, "\r\n"},
+        // clang-format on
     };
     for (const pipe_case& c : cases) {
         std::vector<std::string> ops;
@@ -190,35 +183,25 @@ TEST(AnswersFromAPipe, LinesThatCannotBeTakenWholeAreUsageErrors) {
         std::string words;
     } cases[] = {
         {"a lone CR", "a\rb\n", "the answer 'a\u266Ab' holds a line break"},
-        {"a CR before the one that is dropped", "a\r\r\n",
-         "the answer 'a\u266A' holds a line break"},
-        {"300 bytes", std::string(300, 'x') + "\n",
-         "the answer '" + std::string(64, 'x') +
-             "...' has 300 characters; an answer has at most 255"},
-        {"300 letters of two bytes", e_acute300 + "\n",
-         "the answer '" + e_acute300.substr(0, 128) +
-             "...' has 300 characters; an answer has at most 255"},
-        {"401 letters", "a" + square400 + "\n",
-         "the answer 'a" + square64 + "...' has 401 characters; an answer has at most 255"},
-        {"a character the code page lacks",
-         "a\xE2\x82\xAC"
-         "b\n",
-         "the answer 'a\u20ACb' holds a character that code page 437 lacks: '\u20AC'"},
-        {"only characters the code page lacks", euro3 + "\r\n",
-         "the answer '" + euro3 + "' holds a character that code page 437 lacks: '\u20AC'"},
+        // clang-format off
+        {"a CR before the one that is dropped", "a\r\r\n", "the answer 'a\u266A' holds a line break"},
+        {"300 bytes", std::string(300, 'x') + "\n", "the answer '" + std::string(64, 'x') + "...' has 300 characters; an answer has at most 255"},
+        {"300 letters of two bytes", e_acute300 + "\n", "the answer '" + e_acute300.substr(0, 128) + "...' has 300 characters; an answer has at most 255"},
+        {"401 letters", "a" + square400 + "\n", "the answer 'a" + square64 + "...' has 401 characters; an answer has at most 255"},
+        {"a character the code page lacks", "a\xE2\x82\xAC" "b\n", "the answer 'a\u20ACb' holds a character that code page 437 lacks: '\u20AC'"},
+        {"only characters the code page lacks", euro3 + "\r\n", "the answer '" + euro3 + "' holds a character that code page 437 lacks: '\u20AC'"},
+        // clang-format on
         {"a note, the picture of CR", "a\u266A\n",
          "the answer 'a\u266A' holds a character that would become a line break: '\u266A'"},
         // Taken as the bytes they are, they would be taken for other characters: the Latin-1
         // e acute for the Greek theta of code page 437.
-        {"bytes that are not UTF-8", "\xFF\xE9x\n",
-         "the answer '\u00A0\u0398x' holds a byte that is not UTF-8: 0xFF"},
+        // clang-format off
+        {"bytes that are not UTF-8", "\xFF\xE9x\n", "the answer '\u00A0\u0398x' holds a byte that is not UTF-8: 0xFF"},
         // A control byte and its picture would be one answer; on disk only the picture names it.
-        {"control bytes", "a\x1B\t\x01\n",
-         "the answer 'a\u2190\u25CB\u263A' holds a control character: 0x1B"},
+        {"control bytes", "a\x1B\t\x01\n", "the answer 'a\u2190\u25CB\u263A' holds a control character: 0x1B"},
         {"a tab", "a\tb\n", "the answer 'a\u25CBb' holds a control character: 0x09"},
-        {"a line without end", std::string(70000, 'y'),
-         "the answer '" + std::string(64, 'y') +
-             "...' has more than 65536 characters; an answer has at most 255"},
+        {"a line without end", std::string(70000, 'y'), "the answer '" + std::string(64, 'y') + "...' has more than 65536 characters; an answer has at most 255"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         run_result run = run_driver({"answer", "answer"}, c.input + "next\n");
@@ -327,6 +310,7 @@ TEST(RuntimeError, MessageAndExitStatus) {
         std::string cause;
     };
     const error_case cases[] = {
+        // clang-format off
         {62, "VORTALINE Runtime Error  062", 62, "read past the end of a file"},
         {-24, "VORTALINE Runtime Error -024", 232, "a file could not be opened or created"},
         {2, "VORTALINE Runtime Error  002", 2, "a number too large for a real"},
@@ -334,14 +318,14 @@ TEST(RuntimeError, MessageAndExitStatus) {
         {-128, "VORTALINE Runtime Error -128", 128, "stopped with error -128"},
         {127, "VORTALINE Runtime Error  127", 127, "stopped with error 127"},
         {-13, "VORTALINE Runtime Error -013", 243, "a file could not be read or written"},
-        {-28, "VORTALINE Runtime Error -028", 228,
-         "the disk is full or the file size limit is reached"},
+        {-28, "VORTALINE Runtime Error -028", 228, "the disk is full or the file size limit is reached"},
         {14, "VORTALINE Runtime Error  014", 14, "a text longer than 32760 bytes"},
         {-12, "VORTALINE Runtime Error -012", 244, "no free file channel"},
         {8, "VORTALINE Runtime Error  008", 8, "no memory left for texts"},
         {21, "VORTALINE Runtime Error  021", 21, "a channel number outside 0 to 99"},
         {22, "VORTALINE Runtime Error  022", 22, "a channel opened twice"},
         {24, "VORTALINE Runtime Error  024", 24, "a channel used that is not open"},
+        // clang-format on
     };
     for (const error_case& c : cases) {
         run_result run = run_driver(

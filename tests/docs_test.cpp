@@ -179,30 +179,14 @@ TEST(documents, the_check_finds_each_kind_of_broken_reference) {
         std::vector<std::string> findings;
     };
     const document_case cases[] = {
-        {"a.md",
-         "[guide](guide.md) [up](../LICENSE) [corpus](../tests/corpus/) [self](#title)\n"
-         "# Title\n",
-         {}},
-        {"b.md",
-         "[gone](missing.md) and [deep](../tests/none.txt)\n",
-         {"docs/b.md:1: link to a missing file or folder: missing.md",
-          "docs/b.md:1: link to a missing file or folder: ../tests/none.txt"}},
-        {"c.md",
-         "[a](guide.md#speed-and-memory-1) [b](guide.md#speed) [c](#nothing)\n",
-         {"docs/c.md:1: link to a missing heading: guide.md#speed",
-          "docs/c.md:1: link to a missing heading: #nothing"}},
-        {"d.md",
-         "See `LICENSE`, `./tests/corpus/`, `tests/corpus/gone.map` and `docs/x.md`.\n",
-         {"docs/d.md:1: no such file or folder: tests/corpus/gone.map",
-          "docs/d.md:1: no such file or folder: docs/x.md"}},
-        {"e.md",
-         "Examples: `room.raw`, `OLD.1/ROOM.RAW`, `build/nothing`, `/usr/share/x`, "
-         "`tests/*_test.cpp`, `./run test`, `[x](nowhere.md)`, "
-         "[web](https://example.org/a.md).\n",
-         {}},
-        {"f.md",
-         "```text\n[in code](missing.md) `docs/x.md`\n```\n[after](gone.md)\n",
-         {"docs/f.md:4: link to a missing file or folder: gone.md"}},
+        // clang-format off
+        {"a.md", "[guide](guide.md) [up](../LICENSE) [corpus](../tests/corpus/) [self](#title)\n" "# Title\n", {}},
+        {"b.md", "[gone](missing.md) and [deep](../tests/none.txt)\n", {"docs/b.md:1: link to a missing file or folder: missing.md", "docs/b.md:1: link to a missing file or folder: ../tests/none.txt"}},
+        {"c.md", "[a](guide.md#speed-and-memory-1) [b](guide.md#speed) [c](#nothing)\n", {"docs/c.md:1: link to a missing heading: guide.md#speed", "docs/c.md:1: link to a missing heading: #nothing"}},
+        {"d.md", "See `LICENSE`, `./tests/corpus/`, `tests/corpus/gone.map` and `docs/x.md`.\n", {"docs/d.md:1: no such file or folder: tests/corpus/gone.map", "docs/d.md:1: no such file or folder: docs/x.md"}},
+        {"e.md", "Examples: `room.raw`, `OLD.1/ROOM.RAW`, `build/nothing`, `/usr/share/x`, " "`tests/*_test.cpp`, `./run test`, `[x](nowhere.md)`, " "[web](https://example.org/a.md).\n", {}},
+        {"f.md", "```text\n[in code](missing.md) `docs/x.md`\n```\n[after](gone.md)\n", {"docs/f.md:4: link to a missing file or folder: gone.md"}},
+        // clang-format on
     };
     for (const document_case& c : cases) {
         std::string name = std::string("docs/") + c.document;
@@ -252,13 +236,11 @@ TEST(readme, the_folder_loop_converts_every_file_once_and_checks_the_status) {
         int status;
     };
     const loop_case cases[] = {
-        {"both cases and a space",
-         {"a.raw", "B.RAW", "my room.raw", "-dash.raw"},
-         {},
-         {"a.map", "B.MAP", "my room.map", "-dash.map"},
-         0},
+        // clang-format off
+        {"both cases and a space", {"a.raw", "B.RAW", "my room.raw", "-dash.raw"}, {}, {"a.map", "B.MAP", "my room.map", "-dash.map"}, 0},
         {"no RAW file", {}, {}, {}, 0},
         {"a file that fails", {"a.raw"}, {"z.raw"}, {"a.map"}, 1},
+        // clang-format on
     };
     std::string folder_of_program = std::filesystem::path(tri2brush_program).parent_path();
     for (const loop_case& c : cases) {

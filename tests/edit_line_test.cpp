@@ -198,6 +198,7 @@ std::vector<key_press> key(std::string bytes) {
 TEST(EditLine, KeySequences) {
     const auto abc = text_keys("abc");
     const edit_case cases[] = {
+        // clang-format off
         {"typed text", abc, "abc"},
         {"nothing", {}, ""},
         {"space and symbols", text_keys(" a,\"b\" ~"), " a,\"b\" ~"},
@@ -209,8 +210,7 @@ TEST(EditLine, KeySequences) {
         {"Delete at the end", join({abc, key("\x1b[3~")}), "abc"},
         {"Delete at the start", join({abc, key("\x1b[H"), key("\x1b[3~")}), "bc"},
         {"Left and insert", join({text_keys("ac"), key("\x1b[D"), text_keys("b")}), "abc"},
-        {"Left stops at the start",
-         join({text_keys("b"), key("\x1b[D"), key("\x1b[D"), key("\x1b[D"), text_keys("a")}), "ab"},
+        {"Left stops at the start", join({text_keys("b"), key("\x1b[D"), key("\x1b[D"), key("\x1b[D"), text_keys("a")}), "ab"},
         {"Right stops at the end", join({text_keys("ab"), key("\x1b[C"), text_keys("c")}), "abc"},
         {"Right", join({abc, key("\x1b[H"), key("\x1b[C"), text_keys("x")}), "axbc"},
         {"Left, SS3", join({text_keys("ac"), key("\x1bOD"), text_keys("b")}), "abc"},
@@ -239,10 +239,7 @@ TEST(EditLine, KeySequences) {
         {"Esc and Enter", join({abc, key(esc)}), ""},
         {"Ctrl+C", join({text_keys("a"), key("\x03"), text_keys("b")}), "ab"},
         // Ctrl+\ ends the program and Ctrl+D an empty line (EditLine.CtrlBackslashAndCtrlD).
-        {"other control keys",
-         join({text_keys("a"), key("\t"), key("\x01"), key("\x13"), key("\x11"), key("\x1a"),
-               key(std::string(1, '\0')), text_keys("b")}),
-         "ab"},
+        {"other control keys", join({text_keys("a"), key("\t"), key("\x01"), key("\x13"), key("\x11"), key("\x1a"), key(std::string(1, '\0')), text_keys("b")}), "ab"},
         {"Ctrl+D inside a line", join({text_keys("a"), key("\x04"), text_keys("b")}), "ab"},
         {"F1, SS3", join({text_keys("a"), key("\x1bOP"), text_keys("b")}), "ab"},
         {"F5", join({text_keys("a"), key("\x1b[15~"), text_keys("b")}), "ab"},
@@ -256,35 +253,25 @@ TEST(EditLine, KeySequences) {
         {"a mouse report", join({text_keys("a"), key("\x1b[<0;12;3M"), text_keys("b")}), "ab"},
         {"rxvt Shift+Delete", join({text_keys("a"), key("\x1b[3$"), text_keys("b")}), "ab"},
         // Replies and reports a terminal sends unasked, swallowed whole before "ab" is typed.
-        {"a colour reply ended by ESC \\",
-         join({key("\x1b]11;rgb:0000/0000/0000\x1b\\"), text_keys("ab")}), "ab"},
+        {"a colour reply ended by ESC \\", join({key("\x1b]11;rgb:0000/0000/0000\x1b\\"), text_keys("ab")}), "ab"},
         {"a title ended by BEL", join({key("\x1b]0;TITLE\x07"), text_keys("ab")}), "ab"},
-        {"a device control string ended by ESC \\",
-         join({key("\x1bP1$r0m\x1b\\"), text_keys("ab")}), "ab"},
-        {"a device control string ended by BEL",
-         join({key("\x1bP>|term 1.0\x07"), text_keys("ab")}), "ab"},
-        {"an application command ended by ESC \\",
-         join({key("\x1b_Gi=1;OK\x1b\\"), text_keys("ab")}), "ab"},
-        {"an application command ended by BEL", join({key("\x1b_Gi=1;OK\x07"), text_keys("ab")}),
-         "ab"},
-        {"a privacy message ended by ESC \\", join({key("\x1b^note\x1b\\"), text_keys("ab")}),
-         "ab"},
+        {"a device control string ended by ESC \\", join({key("\x1bP1$r0m\x1b\\"), text_keys("ab")}), "ab"},
+        {"a device control string ended by BEL", join({key("\x1bP>|term 1.0\x07"), text_keys("ab")}), "ab"},
+        {"an application command ended by ESC \\", join({key("\x1b_Gi=1;OK\x1b\\"), text_keys("ab")}), "ab"},
+        {"an application command ended by BEL", join({key("\x1b_Gi=1;OK\x07"), text_keys("ab")}), "ab"},
+        {"a privacy message ended by ESC \\", join({key("\x1b^note\x1b\\"), text_keys("ab")}), "ab"},
         {"a privacy message ended by BEL", join({key("\x1b^note\x07"), text_keys("ab")}), "ab"},
-        {"a start of string ended by ESC \\", join({key("\x1bXtext\x1b\\"), text_keys("ab")}),
-         "ab"},
+        {"a start of string ended by ESC \\", join({key("\x1bXtext\x1b\\"), text_keys("ab")}), "ab"},
         {"a start of string ended by BEL", join({key("\x1bXtext\x07"), text_keys("ab")}), "ab"},
-        {"a string holding UTF-8 and code page 437 letters",
-         join({key("\x1b]2;r\xc3\xa9sum\xc3\xa9 \xe2\x96\xa0\x07"), text_keys("ab")}), "ab"},
+        {"a string holding UTF-8 and code page 437 letters", join({key("\x1b]2;r\xc3\xa9sum\xc3\xa9 \xe2\x96\xa0\x07"), text_keys("ab")}), "ab"},
         {"an X10 mouse report", join({key("\x1b[M !!"), text_keys("ab")}), "ab"},
         {"an X10 mouse report far right", join({key("\x1b[M#\xff\xfe"), text_keys("ab")}), "ab"},
         {"an SGR mouse press", join({key("\x1b[<64;300;200M"), text_keys("ab")}), "ab"},
         {"an SGR mouse release", join({key("\x1b[<0;12;3m"), text_keys("ab")}), "ab"},
         {"a mode report, private", join({key("\x1b[?2004;2$y"), text_keys("ab")}), "ab"},
         {"a mode report", join({key("\x1b[4;2$y"), text_keys("ab")}), "ab"},
-        {"a sequence with a space before its final byte", join({key("\x1b[3 q"), text_keys("ab")}),
-         "ab"},
-        {"intermediates after an arrow's parameters",
-         join({text_keys("ab"), key("\x1b[1;5 D"), text_keys("x")}), "abx"},
+        {"a sequence with a space before its final byte", join({key("\x1b[3 q"), text_keys("ab")}), "ab"},
+        {"intermediates after an arrow's parameters", join({text_keys("ab"), key("\x1b[1;5 D"), text_keys("x")}), "abx"},
         // Cut off and then a pause: the letters typed after the pause arrive.
         {"a title cut off", join({key("\x1b]0;TIT"), text_keys("ab")}), "ab"},
         {"a device control string cut off", join({key("\x1bP1$r"), text_keys("ab")}), "ab"},
@@ -292,28 +279,20 @@ TEST(EditLine, KeySequences) {
         {"an SGR mouse report cut off", join({key("\x1b[<0;12"), text_keys("ab")}), "ab"},
         {"a mode report cut off", join({key("\x1b[?2004;2$"), text_keys("ab")}), "ab"},
         // A string ends at a key no string holds, and that key counts.
-        {"a string broken by Left",
-         join({text_keys("ab"), {{"\x1b]0;T\x1b[D", 2}}, text_keys("x")}), "axb"},
+        {"a string broken by Left", join({text_keys("ab"), {{"\x1b]0;T\x1b[D", 2}}, text_keys("x")}), "axb"},
         {"a string broken by Backspace", join({text_keys("ab"), {{"\x1b]0;T\x7f", 2}}}), "a"},
-        {"a string broken by Esc", join({text_keys("ab"), {{"\x1b_Gi=1\x1b", 2}}, text_keys("x")}),
-         "x"},
+        {"a string broken by Esc", join({text_keys("ab"), {{"\x1b_Gi=1\x1b", 2}}, text_keys("x")}), "x"},
         {"a string broken by Ctrl+X", join({{{"\x1bPq\x18", 2}}, text_keys("ab")}), "ab"},
         {"Insert: overwrite", join({abc, key("\x1b[H"), key("\x1b[2~"), text_keys("xy")}), "xyc"},
-        {"overwrite appends at the end", join({text_keys("ab"), key("\x1b[2~"), text_keys("cd")}),
-         "abcd"},
-        {"Insert twice", join({abc, key("\x1b[H"), key("\x1b[2~"), key("\x1b[2~"), text_keys("x")}),
-         "xabc"},
-        {"Ctrl+Insert switches too", join({abc, key("\x1b[H"), key("\x1b[2;5~"), text_keys("x")}),
-         "xbc"},
-        {"UTF-8 letters",
-         {{"\xc3\x87"}, {"\xc3\xa9"}, {"\xe2\x96\xa0"}, {"\xc3\x9f"}},
-         "\x80\x82\xfe\xe1"},
-        {"letters code page 437 lacks",
-         {{"a"}, {"\xe2\x82\xac"}, {"\xf0\x9f\x98\x80"}, {"\xe2\x98\xba"}, {"b"}},
-         "ab"},
+        {"overwrite appends at the end", join({text_keys("ab"), key("\x1b[2~"), text_keys("cd")}), "abcd"},
+        {"Insert twice", join({abc, key("\x1b[H"), key("\x1b[2~"), key("\x1b[2~"), text_keys("x")}), "xabc"},
+        {"Ctrl+Insert switches too", join({abc, key("\x1b[H"), key("\x1b[2;5~"), text_keys("x")}), "xbc"},
+        {"UTF-8 letters", {{"\xc3\x87"}, {"\xc3\xa9"}, {"\xe2\x96\xa0"}, {"\xc3\x9f"}}, "\x80\x82\xfe\xe1"},
+        {"letters code page 437 lacks", {{"a"}, {"\xe2\x82\xac"}, {"\xf0\x9f\x98\x80"}, {"\xe2\x98\xba"}, {"b"}}, "ab"},
         {"bytes that are not UTF-8", {{"\xff"}, {"\xe9"}, {"x"}}, "\xff\xe9x"},
         {"keys arriving together", {{"ab\x1b[Dc\x1b[1;5Cd", 6}}, "acbd"},
         {"a pasted line", {{"room.raw,y", 10}}, "room.raw,y"},
+        // clang-format on
     };
     for (const edit_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,6 +339,7 @@ TEST(EditLine, TabCompletesAFileNameAndBeepsWhenItAddsNothing) {
     };
     const std::string tab = "\t";
     const tab_case cases[] = {
+        // clang-format off
         {"one candidate", join({text_keys("level."), key(tab)}), "level.map", false},
         {"a folder", join({text_keys("levels"), key(tab)}), "levels/", false},
         {"their common part", join({text_keys("l"), key(tab)}), "level", false},
@@ -367,14 +347,10 @@ TEST(EditLine, TabCompletesAFileNameAndBeepsWhenItAddsNothing) {
         {"no candidate", join({text_keys("x"), key(tab)}), "x", true},
         // The line is drawn once more without its highlight, the names go under it, and the
         // prompt and the line come again (the terminal makes each LF a CR LF).
-        {"the listing on the next Tab",
-         join({text_keys("level"), key(tab), {{tab, 2}}, text_keys("2")}), "level2", true,
-         "\x1b[Jlevel\r\r\nlevel.map   Level2.MAP  levels/\r\r\n> \r\x1b[2C\x1b[Jlevel\x1b[7m "
-         "\x1b[27m"},
-        {"in the middle of the line", join({text_keys("level."), key("\x1b[D"), key(tab)}),
-         "level.", false},
-        {"an answer that is no file name", join({text_keys("l"), key(tab), key(tab)}), "l", false,
-         "", "answer"},
+        {"the listing on the next Tab", join({text_keys("level"), key(tab), {{tab, 2}}, text_keys("2")}), "level2", true, "\x1b[Jlevel\r\r\nlevel.map   Level2.MAP  levels/\r\r\n> \r\x1b[2C\x1b[Jlevel\x1b[7m " "\x1b[27m"},
+        {"in the middle of the line", join({text_keys("level."), key("\x1b[D"), key(tab)}), "level.", false},
+        {"an answer that is no file name", join({text_keys("l"), key(tab), key(tab)}), "l", false, "", "answer"},
+        // clang-format on
     };
     for (const tab_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,13 +58,14 @@ struct not_a_file_case {
 
 TEST(InputIsNoFile, FoldersAndFifosAreRefusedAsMissing) {
     const not_a_file_case cases[] = {
+        // clang-format off
         {"a folder", tri2brush_program, "room.raw\nn\nn\n", "room.raw", nullptr},
-        {"a folder by its default extension", tri2brush_program, "room\nn\nn\n", "room.raw",
-         nullptr},
+        {"a folder by its default extension", tri2brush_program, "room\nn\nn\n", "room.raw", nullptr},
         {"a FIFO", tri2brush_program, "room.raw\nn\nn\n", nullptr, "room.raw"},
         {"a FIFO by its default extension", tri2brush_program, "room\n", nullptr, "ROOM.RAW"},
         {"a folder", brush2tri_program, "room.map\n", "room.map", nullptr},
         {"a FIFO", brush2tri_program, "room.map\n", nullptr, "room.map"},
+        // clang-format on
     };
     for (const not_a_file_case& c : cases) {
         temp_dir folder;
@@ -132,17 +133,15 @@ conversion converted(const std::string& raw) {
 TEST(InputChangedAfterTheDialogue, EndsAsTheFileNowIs) {
     const std::string empty_refusal = "tri2brush: room.raw: the file is empty\n";
     const change_case cases[] = {
-        {"removed", change::remove, 232,
-         error_stop(-24, "tri2brush: cannot open room.raw: No such file or directory"),
-         "Output MAP file: ROOM.MAP\r\n", false},
+        // clang-format off
+        {"removed", change::remove, 232, error_stop(-24, "tri2brush: cannot open room.raw: No such file or directory"), "Output MAP file: ROOM.MAP\r\n", false},
         {"emptied", change::empty, 1, empty_refusal, file_is_empty, false},
         // Its last line now ends without a line end, and is converted as it stands.
         {"cut inside a line", change::cut, 0, "", "Converting...\r\n", true},
-        {"replaced by a folder", change::folder, 232,
-         error_stop(-24, "tri2brush: cannot open room.raw: Is a directory"),
-         "Output MAP file: ROOM.MAP\r\n", false},
+        {"replaced by a folder", change::folder, 232, error_stop(-24, "tri2brush: cannot open room.raw: Is a directory"), "Output MAP file: ROOM.MAP\r\n", false},
         {"replaced by a FIFO", change::fifo, 1, empty_refusal, file_is_empty, false},
         {"replaced by /dev/zero", change::endless, 1, empty_refusal, file_is_empty, false},
+        // clang-format on
     };
     std::string original = raw_sample();
     for (const change_case& c : cases) {
@@ -254,17 +253,15 @@ TEST(SignalWhileConverting, LeavesTheStartOfTheOutputOrGoesOnUnderCtrlC) {
     long_conversion raw = long_tri2brush(lines);
     long_conversion map = long_brush2tri(lines);
     const signal_case cases[] = {
-        {"tri2brush killed", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map",
-         SIGKILL},
-        {"tri2brush terminated", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map",
-         SIGTERM},
-        {"tri2brush hung up", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map",
-         SIGHUP},
-        {"tri2brush interrupted", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map",
-         SIGINT},
+        // clang-format off
+        {"tri2brush killed", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map", SIGKILL},
+        {"tri2brush terminated", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map", SIGTERM},
+        {"tri2brush hung up", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map", SIGHUP},
+        {"tri2brush interrupted", tri2brush_program, "room.raw", "room.raw\nn\nn\n", "room.map", SIGINT},
         {"brush2tri killed", brush2tri_program, "room.map", "room.map\n", "room.raw", SIGKILL},
         {"brush2tri terminated", brush2tri_program, "room.map", "room.map\n", "room.raw", SIGTERM},
         {"brush2tri interrupted", brush2tri_program, "room.map", "room.map\n", "room.raw", SIGINT},
+        // clang-format on
     };
     for (const signal_case& c : cases) {
         const long_conversion& conversion = c.program == tri2brush_program ? raw : map;

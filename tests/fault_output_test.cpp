@@ -35,18 +35,12 @@ struct conversion {
 // whole numbers made for it.
 std::vector<conversion> conversions() {
     return {
-        {"tri2brush", tri2brush_program, std::string(corpus_dir) + "/raw/povlab_KNIGHT.RAW",
-         "floor\n0 0 0 64 0 0 64 64 0\n", "knight.raw", "knight.raw\nn\nn\n", "knight.map",
-         "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
+        // clang-format off
+        {"tri2brush", tri2brush_program, std::string(corpus_dir) + "/raw/povlab_KNIGHT.RAW", "floor\n0 0 0 64 0 0 64 64 0\n", "knight.raw", "knight.raw\nn\nn\n", "knight.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
         // Lines of whole numbers, which the plane writer makes in the channel's buffer.
-        {"tri2brush, whole numbers", tri2brush_program,
-         std::string(fixture_dir) + "/tri2brush/WHOLE.RAW", "floor\n0 0 0 64 0 0 64 64 0\n",
-         "whole.raw", "whole.raw\nn\nn\n", "whole.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
-        {"brush2tri", brush2tri_program,
-         std::string(corpus_dir) + "/map/hl_valve220_hl_currents.map",
-         "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1 "
-         "1\n}\n}\n",
-         "currents.map", "currents.map\n", "currents.raw", "brush2tri", "{\n", 62},
+        {"tri2brush, whole numbers", tri2brush_program, std::string(fixture_dir) + "/tri2brush/WHOLE.RAW", "floor\n0 0 0 64 0 0 64 64 0\n", "whole.raw", "whole.raw\nn\nn\n", "whole.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2},
+        {"brush2tri", brush2tri_program, std::string(corpus_dir) + "/map/hl_valve220_hl_currents.map", "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) sky1 0 0 0 1 " "1\n}\n}\n", "currents.map", "currents.map\n", "currents.raw", "brush2tri", "{\n", 62},
+        // clang-format on
     };
 }
 
@@ -136,12 +130,10 @@ TEST(FileSizeLimit, StopsWithError28AfterWritingUpToTheLimit) {
 // a real level (506 blocks).
 std::vector<conversion> large_conversions() {
     return {
-        {"tri2brush, large", tri2brush_program,
-         std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw", "", "wuson.raw",
-         "wuson.raw\nn\nn\n", "wuson.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2, 3},
-        {"brush2tri, large", brush2tri_program,
-         std::string(corpus_dir) + "/map/lq1_e3m4_valve220.map", "", "e3m4.map", "e3m4.map\n",
-         "e3m4.raw", "brush2tri", "{\n", 62},
+        // clang-format off
+        {"tri2brush, large", tri2brush_program, std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw", "", "wuson.raw", "wuson.raw\nn\nn\n", "wuson.map", "tri2brush", "1 2 1E999 4 5 6 7 8 9\n", 2, 3},
+        {"brush2tri, large", brush2tri_program, std::string(corpus_dir) + "/map/lq1_e3m4_valve220.map", "", "e3m4.map", "e3m4.map\n", "e3m4.raw", "brush2tri", "{\n", 62},
+        // clang-format on
     };
 }
 
@@ -218,31 +210,26 @@ std::size_t fault_place(fault_at at, std::size_t size) {
 // the conversion that comes after a failed write is that write's stop.
 TEST(ManyBuffers, EachFaultLeavesExactlyTheBytesBeforeIt) {
     const output_fault faults[] = {
+        // clang-format off
         {"no space left", fault_at::first_ring, "ENOSPC", -28, "No space left on device"},
         {"a quota exceeded", fault_at::ring_round, "EDQUOT", -28, "Disk quota exceeded"},
         {"a failing device", fault_at::ring_round, "EIO", -13, "Input/output error"},
         {"a file too large", fault_at::first_ring, "EFBIG", -28, "File too large"},
         {"a short write", fault_at::ring_round_part, "ENOSPC short", -28, part_of_a_block},
         {"no space for the last bytes", fault_at::tail, "ENOSPC", -28, "No space left on device"},
-        {"a file size limit at a block's end", fault_at::ring_round, "limit", -28,
-         "File too large"},
-        {"a file size limit inside a block", fault_at::ring_round_part, "limit", -28,
-         part_of_a_block},
-        {"a quota exceeded at closing", fault_at::closing, "close EDQUOT", -28,
-         "Disk quota exceeded"},
+        {"a file size limit at a block's end", fault_at::ring_round, "limit", -28, "File too large"},
+        {"a file size limit inside a block", fault_at::ring_round_part, "limit", -28, part_of_a_block},
+        {"a quota exceeded at closing", fault_at::closing, "close EDQUOT", -28, "Disk quota exceeded"},
         {"a failing device at closing", fault_at::closing, "close EIO", -13, "Input/output error"},
-        {"a failed write before a stop of the conversion", fault_at::first_ring, "EIO stop", -13,
-         "Input/output error"},
+        {"a failed write before a stop of the conversion", fault_at::first_ring, "EIO stop", -13, "Input/output error"},
         // A device that fails one call and takes the next ones: nothing after the failed call
         // is written, neither the buffers handed over after it nor what the channel holds.
         {"one failing call", fault_at::first_ring, "EIO once", -13, "Input/output error"},
-        {"one failing call after the ring went round", fault_at::ring_round, "ENOSPC once", -28,
-         "No space left on device"},
+        {"one failing call after the ring went round", fault_at::ring_round, "ENOSPC once", -28, "No space left on device"},
         {"one short write", fault_at::ring_round_part, "ENOSPC short once", -28, part_of_a_block},
-        {"one failing call before a stop", fault_at::ring_round, "EDQUOT once stop", -28,
-         "Disk quota exceeded"},
-        {"one failing call for the last bytes", fault_at::tail, "EIO once", -13,
-         "Input/output error"},
+        {"one failing call before a stop", fault_at::ring_round, "EDQUOT once stop", -28, "Disk quota exceeded"},
+        {"one failing call for the last bytes", fault_at::tail, "EIO once", -13, "Input/output error"},
+        // clang-format on
     };
     for (const conversion& c : large_conversions()) {
         std::string input = input_of(c);

@@ -110,13 +110,12 @@ void signal_at_prompt(const prompt_case& p, int number, bool typed = false) {
 
 TEST(TerminalFaults, SignalsWhileALineIsEdited) {
     const prompt_case prompts[] = {
+        // clang-format off
         {tri2brush_program, "", {}, " Input RAW file: "},
         {tri2brush_program, "room.raw", {{" Input RAW file: ", "room.raw"}}, "Make even? "},
-        {tri2brush_program,
-         "room.raw",
-         {{" Input RAW file: ", "room.raw"}, {"Make even? ", "n"}},
-         "Keep decimal points? "},
+        {tri2brush_program, "room.raw", {{" Input RAW file: ", "room.raw"}, {"Make even? ", "n"}}, "Keep decimal points? "},
         {brush2tri_program, "", {}, " Input MAP file: "},
+        // clang-format on
     };
     for (const prompt_case& p : prompts)
         for (int number : {SIGTERM, SIGHUP, SIGQUIT}) signal_at_prompt(p, number);
@@ -151,24 +150,16 @@ TEST(TerminalFaults, KeysNoKeyboardSends) {
     };
     const typing typings[] = {
         // Far more than a line holds, at once.
+        // clang-format off
         {"a paste of 2000 characters", std::string(2000, 'x')},
         // Ctrl+C, Ctrl+Z and Ctrl+S are keys like others in raw mode: nothing stops. (Ctrl+
         // Backslash ends the program as SIGQUIT does: TerminalFaults.CtrlBackslashQuits.)
-        {"keys that send signals when cooked", "a\x03"
-                                               "b\x1a"
-                                               "cd\x13"
-                                               "e\x11"},
+        {"keys that send signals when cooked", "a\x03" "b\x1a" "cd\x13" "e\x11"},
         // Every byte belongs to a sequence, the string ones whole, so the line stays empty.
-        {"broken and unknown escape sequences",
-         "\x1b[\x1b[9999999999999~\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16X\x1bO\x1b[?25l"
-         "\x1b]0;title\x07\x1bP",
-         {},
-         true},
+        {"broken and unknown escape sequences", "\x1b[\x1b[9999999999999~\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16X\x1bO\x1b[?25l" "\x1b]0;title\x07\x1bP", {}, true},
         {"UTF-8 cut short and bytes that are not UTF-8", "\xC3(\xE2\x96\xFF\xFE\xF4\x90\x80\x80"},
-        {"NUL, other control keys and special keys",
-         "a",
-         {"C-@", "C-a", "C-b", "BSpace", "F1", "F5", "F12", "PPage", "NPage", "BTab", "M-x",
-          "C-Left", "S-Up", "M-Enter", "KP5", "DC", "DC"}},
+        {"NUL, other control keys and special keys", "a", {"C-@", "C-a", "C-b", "BSpace", "F1", "F5", "F12", "PPage", "NPage", "BTab", "M-x", "C-Left", "S-Up", "M-Enter", "KP5", "DC", "DC"}},
+        // clang-format on
     };
     for (const typing& t : typings) {
         SCOPED_TRACE(t.what);

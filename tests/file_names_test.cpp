@@ -275,6 +275,7 @@ std::string convert_in_place(const std::string& typed, const char* letters) {
 
 TEST_F(file_names, a_new_output_file_follows_the_case_of_the_found_input) {
     const output_row rows[] = {
+        // clang-format off
         {{"room.raw"}, "ROOM.RAW", "MAP", "room.map", {"room.map", "room.raw"}},
         {{"Room.raw"}, "ROOM.RAW", "MAP", "Room.map", {"Room.map", "Room.raw"}},
         {{"ROOM.RAW"}, "ROOM.RAW", "MAP", "ROOM.MAP", {"ROOM.MAP", "ROOM.RAW"}},
@@ -285,36 +286,17 @@ TEST_F(file_names, a_new_output_file_follows_the_case_of_the_found_input) {
         {{"Room"}, "ROOM", "MAP", "Room.MAP", {"Room", "Room.MAP"}},
         {{"scene.v2.raw"}, "SCENE.V2.RAW", "MAP", "scene.map", {"scene.map", "scene.v2.raw"}},
         {{"room.map"}, "ROOM.MAP", "RAW", "room.raw", {"room.map", "room.raw"}},
-        {{"caf\xC3\xA9.raw"},
-         "CAF\x90.RAW",
-         "MAP",
-         "caf\xC3\xA9.map",
-         {"caf\xC3\xA9.map", "caf\xC3\xA9.raw"}},
-        {{"\xC3\xA9t\xC3\xA9.raw"},
-         "\x90T\x90.RAW",
-         "MAP",
-         "\xC3\xA9t\xC3\xA9.map",
-         {"\xC3\xA9t\xC3\xA9.map", "\xC3\xA9t\xC3\xA9.raw"}},
+        {{"caf\xC3\xA9.raw"}, "CAF\x90.RAW", "MAP", "caf\xC3\xA9.map", {"caf\xC3\xA9.map", "caf\xC3\xA9.raw"}},
+        {{"\xC3\xA9t\xC3\xA9.raw"}, "\x90T\x90.RAW", "MAP", "\xC3\xA9t\xC3\xA9.map", {"\xC3\xA9t\xC3\xA9.map", "\xC3\xA9t\xC3\xA9.raw"}},
         // An existing output of any case is reused, never doubled: the one spelled as the
         // input's first part, else the first in byte order.
         {{"room.raw", "Room.MAP"}, "ROOM.RAW", "MAP", "Room.MAP", {"Room.MAP", "room.raw"}},
-        {{"room.raw", "ROOM.map", "room.MAP"},
-         "ROOM.RAW",
-         "MAP",
-         "room.MAP",
-         {"ROOM.map", "room.MAP", "room.raw"}},
-        {{"Room.raw", "ROOM.map", "room.MAP"},
-         "ROOM.RAW",
-         "MAP",
-         "ROOM.map",
-         {"ROOM.map", "Room.raw", "room.MAP"}},
+        {{"room.raw", "ROOM.map", "room.MAP"}, "ROOM.RAW", "MAP", "room.MAP", {"ROOM.map", "room.MAP", "room.raw"}},
+        {{"Room.raw", "ROOM.map", "room.MAP"}, "ROOM.RAW", "MAP", "ROOM.map", {"ROOM.map", "Room.raw", "room.MAP"}},
         // The name as typed wins over the rule of capitals.
-        {{"ROOM.RAW", "room.raw", "ROOM.MAP", "room.map"},
-         "room.raw",
-         "MAP",
-         "room.map",
-         {"ROOM.MAP", "ROOM.RAW", "room.map", "room.raw"}},
+        {{"ROOM.RAW", "room.raw", "ROOM.MAP", "room.map"}, "room.raw", "MAP", "room.map", {"ROOM.MAP", "ROOM.RAW", "room.map", "room.raw"}},
         {{"ROOM.RAW", "room.raw"}, "room", "MAP", "room.map", {"ROOM.RAW", "room.map", "room.raw"}},
+        // clang-format on
     };
     for (const auto& row : rows) {
         temp_dir run;

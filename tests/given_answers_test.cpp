@@ -55,27 +55,22 @@ struct given_case {
 
 const given_case given_cases[] = {
     // "level2.raw" exists beside: dropping the dash would convert it and report success.
+    // clang-format off
     {"an_en_dash", en_dash, 2, lacking(en_dash, "\u2013"), true, ""},
     {"letters_of_another_script", "\u5730\u56F3", 2, lacking("\u5730\u56F3", "\u5730"), true, ""},
-    {"a_note_that_is_a_carriage_return", "ro\u266Aom", 2, line_break("ro\u266Aom", "\u266A"), true,
-     ""},
+    {"a_note_that_is_a_carriage_return", "ro\u266Aom", 2, line_break("ro\u266Aom", "\u266A"), true, ""},
     {"a_ring_that_is_a_line_feed", "ro\u25D9om", 2, line_break("ro\u25D9om", "\u25D9"), true, ""},
     // Bytes that are not UTF-8 could be taken for more than one name (a Latin-1 e acute, 0xE9,
     // is the Greek theta of code page 437): refused, and shown as the code page 437 characters.
-    {"bytes_that_are_not_utf8", "caf\x82\xff", 2,
-     usage_error("tri2brush", "the answer 'caf\u00E9\u00A0' holds a byte that is not UTF-8: 0x82"),
-     true, ""},
+    {"bytes_that_are_not_utf8", "caf\x82\xff", 2, usage_error("tri2brush", "the answer 'caf\u00E9\u00A0' holds a byte that is not UTF-8: 0x82"), true, ""},
     {"256_bytes", std::string(256, 'x'), 2, too_long(256), true, ""},
     {"10000_bytes", std::string(10000, 'x'), 2, too_long(10000), true, ""},
     {"an_empty_first_answer", "", 2, usage_error("tri2brush", "the file name is empty"), false, ""},
     // A control byte and its picture would be one name: refused, and shown as pictures.
-    {"escape_sequences", escapes, 2,
-     usage_error("tri2brush", "the answer '" + escapes_shown + "' holds a control character: 0x1B"),
-     true, ""},
-    {"a_line_feed", "room\nn", 2,
-     usage_error("tri2brush", "the answer 'room\u25D9n' holds a line break"), false, ""},
-    {"a_carriage_return_inside", "ro\rom", 2,
-     usage_error("tri2brush", "the answer 'ro\u266Aom' holds a line break"), true, ""},
+    {"escape_sequences", escapes, 2, usage_error("tri2brush", "the answer '" + escapes_shown + "' holds a control character: 0x1B"), true, ""},
+    {"a_line_feed", "room\nn", 2, usage_error("tri2brush", "the answer 'room\u25D9n' holds a line break"), false, ""},
+    {"a_carriage_return_inside", "ro\rom", 2, usage_error("tri2brush", "the answer 'ro\u266Aom' holds a line break"), true, ""},
+    // clang-format on
 };
 
 // Every entry of the folder with its bytes.
@@ -145,20 +140,15 @@ TEST(given_answers, options_and_surplus_answers_are_shown_as_text) {
         std::vector<std::string> arguments;
         std::string errors;
     } rows[] = {
-        {tri2brush_program,
-         {"--x\ntri2brush: converted"},
-         usage_error("tri2brush", "unknown option '--x\u25D9tri2brush: converted'")},
-        {brush2tri_program,
-         {"level.map", escapes},
-         usage_error("brush2tri",
-                     "the answer '" + escapes_shown + "' holds a control character: 0x1B")},
-        {brush2tri_program,
-         {"level.map", "caf\u00E9"},
-         usage_error("brush2tri", "no question is left for the answer 'caf\u00E9'")},
+        // clang-format off
+        {tri2brush_program, {"--x\ntri2brush: converted"}, usage_error("tri2brush", "unknown option '--x\u25D9tri2brush: converted'")},
+        {brush2tri_program, {"level.map", escapes}, usage_error("brush2tri", "the answer '" + escapes_shown + "' holds a control character: 0x1B")},
+        {brush2tri_program, {"level.map", "caf\u00E9"}, usage_error("brush2tri", "no question is left for the answer 'caf\u00E9'")},
         {tri2brush_program,
          {"-\xC2\x9B"
           "2J"}, // a C1 control that some terminals obey
          usage_error("tri2brush", "unknown option '-\u252C\u00A22J'")},
+        // clang-format on
     };
     for (const auto& row : rows) {
         temp_dir dir;

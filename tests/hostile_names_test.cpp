@@ -95,44 +95,31 @@ TEST(HostileNames, WildcardsDotsAndLetters) {
     const name_case cases[] = {
         // A name that matches only through a wildcard passes the existence test, and then
         // cannot be opened: no file has that name.
-        {"a star", tri2brush_program, "room.raw", "r*.raw\nn\nn\n", "", 232,
-         "Output MAP file: R*.MAP\r\n", ""},
-        {"a question mark", brush2tri_program, "room.map", "ro?m.map\n", "", 232,
-         "Output RAW file: RO?M.RAW\r\n", ""},
-        {"a star alone", tri2brush_program, "room.raw", "*\nn\nn\n", "", 232,
-         "Output MAP file: *.MAP\r\n", ""},
-        {"a star in a folder", tri2brush_program, "sub/room.raw", "*/room.raw\n", "", 1,
-         no_input_file, ""},
+        // clang-format off
+        {"a star", tri2brush_program, "room.raw", "r*.raw\nn\nn\n", "", 232, "Output MAP file: R*.MAP\r\n", ""},
+        {"a question mark", brush2tri_program, "room.map", "ro?m.map\n", "", 232, "Output RAW file: RO?M.RAW\r\n", ""},
+        {"a star alone", tri2brush_program, "room.raw", "*\nn\nn\n", "", 232, "Output MAP file: *.MAP\r\n", ""},
+        {"a star in a folder", tri2brush_program, "sub/room.raw", "*/room.raw\n", "", 1, no_input_file, ""},
         // A star that is part of the name, typed in full.
-        {"a star in the name", tri2brush_program, "a*b.raw", "a*b.raw\nn\nn\n", "", 0, converting,
-         "a*b.map"},
+        {"a star in the name", tri2brush_program, "a*b.raw", "a*b.raw\nn\nn\n", "", 0, converting, "a*b.map"},
         // The extension is looked for in the file name alone: "." and ".." are folders, and the
         // output lands beside the input.
-        {"a parent folder", tri2brush_program, "room.raw work/", "../room.raw\nn\nn\n", "work", 0,
-         converting, "room.map"},
-        {"a parent folder", brush2tri_program, "room.map work/", "../room.map\n", "work", 0,
-         converting, "room.raw"},
-        {"a folder and its parent", tri2brush_program, "sub/x/ room.raw",
-         "sub/x/../../room.raw\nn\nn\n", "", 0, converting, "room.map"},
-        {"a dot folder", brush2tri_program, "old.1/room.map", "old.1/room.map\n", "", 0, converting,
-         "old.1/room.raw"},
+        {"a parent folder", tri2brush_program, "room.raw work/", "../room.raw\nn\nn\n", "work", 0, converting, "room.map"},
+        {"a parent folder", brush2tri_program, "room.map work/", "../room.map\n", "work", 0, converting, "room.raw"},
+        {"a folder and its parent", tri2brush_program, "sub/x/ room.raw", "sub/x/../../room.raw\nn\nn\n", "", 0, converting, "room.map"},
+        {"a dot folder", brush2tri_program, "old.1/room.map", "old.1/room.map\n", "", 0, converting, "old.1/room.raw"},
         // Code page 437 letters, typed as UTF-8: found whatever their case.
-        {"letters with capitals", tri2brush_program, "\xC3\xA7\xC3\xA9.raw",
-         "\xC3\xA7\xC3\xA9.raw\nn\nn\n", "", 0, converting, "\xC3\xA7\xC3\xA9.map"},
-        {"capitals typed small", brush2tri_program, "\xC3\x87\xC3\x89.MAP",
-         "\xC3\xA7\xC3\xA9.map\n", "", 0, converting, "\xC3\x87\xC3\x89.RAW"},
-        {"a letter without a capital", tri2brush_program, "\xC3\xA0.raw", "\xC3\xA0.raw\nn\nn\n",
-         "", 0, converting, "\xC3\xA0.map"},
+        {"letters with capitals", tri2brush_program, "\xC3\xA7\xC3\xA9.raw", "\xC3\xA7\xC3\xA9.raw\nn\nn\n", "", 0, converting, "\xC3\xA7\xC3\xA9.map"},
+        {"capitals typed small", brush2tri_program, "\xC3\x87\xC3\x89.MAP", "\xC3\xA7\xC3\xA9.map\n", "", 0, converting, "\xC3\x87\xC3\x89.RAW"},
+        {"a letter without a capital", tri2brush_program, "\xC3\xA0.raw", "\xC3\xA0.raw\nn\nn\n", "", 0, converting, "\xC3\xA0.map"},
         // A character the code page lacks would be dropped, and another name looked for: the
         // answer is refused instead.
-        {"a character the code page lacks", tri2brush_program, "\xE2\x82\xAC.raw .raw",
-         "\xE2\x82\xAC.raw\n", "", 2, usage_screen, ""},
+        {"a character the code page lacks", tri2brush_program, "\xE2\x82\xAC.raw .raw", "\xE2\x82\xAC.raw\n", "", 2, usage_screen, ""},
         // Bytes that are not UTF-8 could be taken for more than one name: refused.
-        {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 2,
-         usage_screen, ""},
+        {"bytes that are not UTF-8", brush2tri_program, "\xC3\xBF.map", "\xFF.map\n", "", 2, usage_screen, ""},
         // A NUL is a control character, which no name holds.
-        {"a name with a NUL byte", tri2brush_program, "room.raw", std::string("room\0.raw\n", 10),
-         "", 2, usage_screen, ""},
+        {"a name with a NUL byte", tri2brush_program, "room.raw", std::string("room\0.raw\n", 10), "", 2, usage_screen, ""},
+        // clang-format on
     };
     for (const name_case& c : cases) check(c);
 }
@@ -156,36 +143,15 @@ TEST(HostileNames, TypedLinesOf255AndMore) {
     const std::string name = std::string(251, 'r') + ".raw"; // 255 bytes, the longest name
     const std::string map_name = std::string(251, 'r') + ".map";
     const name_case cases[] = {
-        {"255 characters",
-         tri2brush_program,
-         {name},
-         name + "\nn\nn\n",
-         "",
-         0,
-         "Converting...\r\n",
-         map_name},
+        // clang-format off
+        {"255 characters", tri2brush_program, {name}, name + "\nn\nn\n", "", 0, "Converting...\r\n", map_name},
         // A longer answer would be cut to another name: it is refused, and no question after it
         // takes what followed.
-        {"259 characters",
-         tri2brush_program,
-         {name},
-         name + ",Y,N\nn\nn\n",
-         "",
-         2,
-         usage_screen,
-         ""},
-        {"10,000 characters",
-         tri2brush_program,
-         {name},
-         std::string(10000, 'r') + "\n",
-         "",
-         2,
-         usage_screen,
-         ""},
-        {"a megabyte without a line end", brush2tri_program, "room.map", std::string(1 << 20, 'r'),
-         "", 2, usage_screen, ""},
-        {"a megabyte of commas", tri2brush_program, "room.raw", std::string(1 << 20, ',') + "\n",
-         "", 2, usage_screen, ""},
+        {"259 characters", tri2brush_program, {name}, name + ",Y,N\nn\nn\n", "", 2, usage_screen, ""},
+        {"10,000 characters", tri2brush_program, {name}, std::string(10000, 'r') + "\n", "", 2, usage_screen, ""},
+        {"a megabyte without a line end", brush2tri_program, "room.map", std::string(1 << 20, 'r'), "", 2, usage_screen, ""},
+        {"a megabyte of commas", tri2brush_program, "room.raw", std::string(1 << 20, ',') + "\n", "", 2, usage_screen, ""},
+        // clang-format on
     };
     for (const name_case& c : cases) check(c);
     // A long line is not echoed: the prompt's line ends, and the message says why.

@@ -186,13 +186,12 @@ TEST(uninstall, removes_what_the_install_put_there_and_the_folders_it_made) {
         int installs; // how often the install is run
     };
     const uninstall_case cases[] = {
+        // clang-format off
         {"a destination that is not there yet", {}, {}, 1},
-        {"beside the files and folders of others",
-         {"stage/usr/share/man/man1", "stage/usr/share/doc/other", "stage/usr/bin"},
-         {"stage/usr/bin/mine", "stage/usr/share/doc/other/README"},
-         1},
+        {"beside the files and folders of others", {"stage/usr/share/man/man1", "stage/usr/share/doc/other", "stage/usr/bin"}, {"stage/usr/bin/mine", "stage/usr/share/doc/other/README"}, 1},
         // The second install finds the folders there; the record of the first still has them.
         {"installed twice", {}, {}, 2},
+        // clang-format on
     };
     for (const uninstall_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,26 +231,12 @@ TEST(uninstall, refuses_and_removes_nothing_when_a_file_is_not_the_one_installed
         std::string message;                    // after "run: " and that folder
     };
     const change_case cases[] = {
-        {"a file changed",
-         [](const std::string& usr) { write_file(usr + "/bin/tri2brush", "#!/bin/sh\n"); },
-         "/bin/tri2brush differs from what was installed"},
-        {"a file gone",
-         [](const std::string& usr) {
-             std::filesystem::remove(usr + "/share/man/man1/brush2tri.1.gz");
-         },
-         "/share/man/man1/brush2tri.1.gz is not there"},
-        {"a file made a link to the same bytes",
-         [](const std::string& usr) {
-             std::filesystem::rename(usr + "/bin/brush2tri", usr + "/../brush2tri");
-             std::filesystem::create_symlink("../../brush2tri", usr + "/bin/brush2tri");
-         },
-         "/bin/brush2tri is now a symbolic link"},
-        {"a file made a folder",
-         [](const std::string& usr) {
-             std::filesystem::remove(usr + "/share/doc/tri2brush-tools/copyright");
-             std::filesystem::create_directory(usr + "/share/doc/tri2brush-tools/copyright");
-         },
-         "/share/doc/tri2brush-tools/copyright is no longer a file"},
+        // clang-format off
+        {"a file changed", [](const std::string& usr) { write_file(usr + "/bin/tri2brush", "#!/bin/sh\n"); }, "/bin/tri2brush differs from what was installed"},
+        {"a file gone", [](const std::string& usr) {std::filesystem::remove(usr + "/share/man/man1/brush2tri.1.gz");}, "/share/man/man1/brush2tri.1.gz is not there"},
+        {"a file made a link to the same bytes", [](const std::string& usr) {std::filesystem::rename(usr + "/bin/brush2tri", usr + "/../brush2tri"); std::filesystem::create_symlink("../../brush2tri", usr + "/bin/brush2tri");}, "/bin/brush2tri is now a symbolic link"},
+        {"a file made a folder", [](const std::string& usr) {std::filesystem::remove(usr + "/share/doc/tri2brush-tools/copyright"); std::filesystem::create_directory(usr + "/share/doc/tri2brush-tools/copyright");}, "/share/doc/tri2brush-tools/copyright is no longer a file"},
+        // clang-format on
     };
     for (const change_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -358,14 +343,13 @@ TEST(install, installed_programs_convert_the_examples) {
     };
     const conversion_case cases[] = {
         // The box is the file to try: a solid as editors want one, converted without a word.
-        {"tri2brush", "BOX.RAW", "box\nn\nn\n", "Output MAP file: BOX.MAP\r\nConverting...\r\n",
-         "BOX.MAP", read_file(examples + "/BOX.MAP"), 0},
+        // clang-format off
+        {"tri2brush", "BOX.RAW", "box\nn\nn\n", "Output MAP file: BOX.MAP\r\nConverting...\r\n", "BOX.MAP", read_file(examples + "/BOX.MAP"), 0},
         // The room is the manual pages' example: its groups are no solids, and it is told.
-        {"tri2brush", "ROOM.RAW", "room\nn\nn\n", "Output MAP file: ROOM.MAP\r\nConverting...\r\n",
-         "ROOM.MAP", read_file(examples + "/ROOM.MAP"), 0, true},
+        {"tri2brush", "ROOM.RAW", "room\nn\nn\n", "Output MAP file: ROOM.MAP\r\nConverting...\r\n", "ROOM.MAP", read_file(examples + "/ROOM.MAP"), 0, true},
         // The brush names of tri2brush are no brush-name comments, so counter names come back.
-        {"brush2tri", "ROOM.MAP", "room\n", "Output RAW file: ROOM.RAW\r\nConverting...\r\n",
-         "ROOM.RAW", room_raw_back, 0},
+        {"brush2tri", "ROOM.MAP", "room\n", "Output RAW file: ROOM.RAW\r\nConverting...\r\n", "ROOM.RAW", room_raw_back, 0},
+        // clang-format on
     };
     temp_dir scratch;
     std::string stage = scratch.file("stage");
@@ -451,15 +435,10 @@ TEST(manual_pages, show_every_message_and_every_exit_status) {
         std::vector<std::string> texts;
     };
     const page_case cases[] = {
-        {"tri2brush.1",
-         {"Input RAW file:", "Make even?", "Keep decimal points?",
-          "Output MAP file:", "2 (error 2)", "Try 'tri2brush --help'.", "tri2brush room n n",
-          "tri2brush: cannot create ROOM.MAP: Permission denied",
-          "tri2brush: ROOM.RAW, line 12: a number too large for a real"}},
-        {"brush2tri.1",
-         {"Input MAP file:", "Output RAW file:", "Try 'brush2tri --help'.", "brush2tri room",
-          "brush2tri: cannot create LEVEL.RAW: Permission denied",
-          "brush2tri: LEVEL.MAP: read past its end after a \"{\" on its last line"}},
+        // clang-format off
+        {"tri2brush.1", {"Input RAW file:", "Make even?", "Keep decimal points?", "Output MAP file:", "2 (error 2)", "Try 'tri2brush --help'.", "tri2brush room n n", "tri2brush: cannot create ROOM.MAP: Permission denied", "tri2brush: ROOM.RAW, line 12: a number too large for a real"}},
+        {"brush2tri.1", {"Input MAP file:", "Output RAW file:", "Try 'brush2tri --help'.", "brush2tri room", "brush2tri: cannot create LEVEL.RAW: Permission denied", "brush2tri: LEVEL.MAP: read past its end after a \"{\" on its last line"}},
+        // clang-format on
     };
     temp_dir scratch;
     for (const page_case& c : cases) {

@@ -108,6 +108,7 @@ TEST(text_value, twentieth_digit_is_not_used) {
 
 TEST(text_value, more_decimal_forms) {
     const read_row rows[] = {
+        // clang-format off
         {"-.", 2, plus_zero}, // the point belongs to the number without digits
         {".E5", 3, plus_zero},
         {"+.5", 3, 0.5},
@@ -135,9 +136,8 @@ TEST(text_value, more_decimal_forms) {
         {"0.000001", 8, nearest("1e-6")},
         {"00.00012300", 11, nearest("1.23e-4")},
         {"1.5\t", 3, 1.5},
-        {"1.5\0"
-         "7"s,
-         3, 1.5},
+        {"1.5\0" "7"s, 3, 1.5},
+        // clang-format on
     };
     expect_rows(std::begin(rows), std::end(rows));
 }

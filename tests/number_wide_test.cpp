@@ -212,6 +212,7 @@ TEST(to_real, ties_subnormals_and_the_normal_border) {
         wide_real w;
         double expected;
     } rows[] = {
+        // clang-format off
         {{false, top + (1 << 10), 0}, 1.0},               // tie: down to even
         {{false, top + (3 << 10), 0}, 1.0 + 0x1p-51},     // tie: up to even
         {{false, top + (1 << 10) + 1, 0}, 1.0 + 0x1p-52}, // above the tie
@@ -232,8 +233,8 @@ TEST(to_real, ties_subnormals_and_the_normal_border) {
         {{false, ~std::uint64_t{0}, -1023}, least_normal},
         {{false, top, -1022}, least_normal},
         {{false, ((std::uint64_t{1} << 53) - 1) << 11, 1023}, std::numeric_limits<double>::max()},
-        {{false, (((std::uint64_t{1} << 53) - 1) << 11) + (1 << 10) - 1, 1023},
-         std::numeric_limits<double>::max()},
+        {{false, (((std::uint64_t{1} << 53) - 1) << 11) + (1 << 10) - 1, 1023}, std::numeric_limits<double>::max()},
+        // clang-format on
     };
     for (const auto& row : rows)
         EXPECT_EQ(bits_of(to_real(row.w)), bits_of(row.expected)) << std::hexfloat << row.expected;

@@ -84,6 +84,7 @@ TEST(run_script, each_command_installs_only_what_it_needs) {
     };
     const std::string contact = "PACKAGE_CONTACT=Jane Doe <jane@example.org>";
     const command_case cases[] = {
+        // clang-format off
         {{"tri2brush"}, with_programs({})},
         {{"brush2tri"}, with_programs({})},
         {{"install", "PREFIX=/opt/t2b"}, with_programs({})},
@@ -98,10 +99,8 @@ TEST(run_script, each_command_installs_only_what_it_needs) {
         // pages, dpkg-dev and file for the package and lintian to judge it, valgrind, clang
         // for the fuzz targets, Google Benchmark for the optimised build's benchmarks, Vim to
         // jump to the warnings.
-        {{"test"},
-         with_programs({"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "tmux", "dpkg-dev",
-                        "file", "groff-base", "valgrind", "clang", "libclang-rt-14-dev", "lintian",
-                        "vim"})},
+        {{"test"}, with_programs({"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "tmux", "dpkg-dev", "file", "groff-base", "valgrind", "clang", "libclang-rt-14-dev", "lintian", "vim"})},
+        // clang-format on
     };
     for (const command_case& c : cases) {
         bare_machine machine;

@@ -136,23 +136,19 @@ TEST(same_file, tri2brush_refuses_an_output_that_is_its_input) {
         tri2brush,
         {
             // The link points at the input only once the input is open.
-            {"a link to /proc/self/fd/3", reach::proc_fd, made::before, "room.map",
-             tri2brush_conversion},
+            // clang-format off
+            {"a link to /proc/self/fd/3", reach::proc_fd, made::before, "room.map", tri2brush_conversion},
             {"a link to /dev/fd/3", reach::dev_fd, made::before, "ROOM.MAP", tri2brush_conversion},
             // Made after the dialogue compared the names.
-            {"a hard link made while a question waits", reach::hard_link, made::while_waiting,
-             "room.map", tri2brush_conversion},
-            {"a symbolic link made while a question waits", reach::symbolic_link,
-             made::while_waiting, "room.map", tri2brush_conversion},
-            {"a symbolic link in another case made while a question waits", reach::symbolic_link,
-             made::while_waiting, "Room.Map", tri2brush_conversion},
-            {"a link to /proc/self/fd/3 made while a question waits", reach::proc_fd,
-             made::while_waiting, "room.map", tri2brush_conversion},
+            {"a hard link made while a question waits", reach::hard_link, made::while_waiting, "room.map", tri2brush_conversion},
+            {"a symbolic link made while a question waits", reach::symbolic_link, made::while_waiting, "room.map", tri2brush_conversion},
+            {"a symbolic link in another case made while a question waits", reach::symbolic_link, made::while_waiting, "Room.Map", tri2brush_conversion},
+            {"a link to /proc/self/fd/3 made while a question waits", reach::proc_fd, made::while_waiting, "room.map", tri2brush_conversion},
             // Made before the start: the dialogue sees one file by two names.
             {"a hard link", reach::hard_link, made::before, "room.map", tri2brush_dialogue},
             {"a symbolic link", reach::symbolic_link, made::before, "ROOM.MAP", tri2brush_dialogue},
-            {"a bind mount made while a question waits", reach::bind_mount, made::while_waiting,
-             "room.map", tri2brush_conversion},
+            {"a bind mount made while a question waits", reach::bind_mount, made::while_waiting, "room.map", tri2brush_conversion},
+            // clang-format on
         });
 }
 

@@ -50,13 +50,12 @@ struct balanced_case {
 // RAW files that gave an unbalanced MAP file, planes outside a brush or brushes without planes.
 std::vector<balanced_case> balanced_cases() {
     return {
-        {"the Blender-style file: triangles and no name line",
-         read_file(std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw")},
+        // clang-format off
+        {"the Blender-style file: triangles and no name line", read_file(std::string(corpus_dir) + "/raw/assimp_wuson_blender-style.raw")},
         {"comments only", crlf_lines({"made by hand", "for the test"})},
-        {"two name lines in a row",
-         crlf_lines({"Floor", "Wall", "0 0 0 64 0 0 64 64 0", "0 64 0 64 64 0 64 64 32"})},
-        {"a last line that is empty, which is a name line",
-         crlf_lines({"Floor", "0 0 0 64 0 0 64 64 0", ""})},
+        {"two name lines in a row", crlf_lines({"Floor", "Wall", "0 0 0 64 0 0 64 64 0", "0 64 0 64 64 0 64 64 32"})},
+        {"a last line that is empty, which is a name line", crlf_lines({"Floor", "0 0 0 64 0 0 64 64 0", ""})},
+        // clang-format on
     };
 }
 

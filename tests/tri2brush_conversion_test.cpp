@@ -84,152 +84,55 @@ std::string error_2(int n) {
 }
 
 const conversion_case conversion_cases[] = {
-    {"make_even_example", crlf_lines({"Floor", "17 -33 5 0 0 0 1 -1 1"}), options::even,
-     header + brush("Floor") + plane("16 -32 4", "0 0 0", "0 0 0") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
+    // clang-format off
+    {"make_even_example", crlf_lines({"Floor", "17 -33 5 0 0 0 1 -1 1"}), options::even, header + brush("Floor") + plane("16 -32 4", "0 0 0", "0 0 0") + close_brush + trailer, flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
     // Triangles before any name line stand in a brush of the empty name.
-    {"make_even_rounds_first", crlf_lines({"7 -7 8 3.4 3.6 -1 2.5 -2.5 -3.5"}), options::even,
-     header + brush("") + plane("6 -6 8", "2 4 0", "2 -2 -4") + close_brush + trailer,
-     few_planes_warning(1, 1, ""), 0},
-    {"whole_numbers_round_halfway_to_even", crlf_lines({"2.4 -2.6 2.5 3.5 -0.4 0.5 1e3 -1E2 1D2"}),
-     options::none,
-     header + brush("") + plane("2 -3 2", "4 0 0", "1000 -100 100") + close_brush + trailer,
-     few_planes_warning(1, 1, ""), 0},
+    {"make_even_rounds_first", crlf_lines({"7 -7 8 3.4 3.6 -1 2.5 -2.5 -3.5"}), options::even, header + brush("") + plane("6 -6 8", "2 4 0", "2 -2 -4") + close_brush + trailer, few_planes_warning(1, 1, ""), 0},
+    {"whole_numbers_round_halfway_to_even", crlf_lines({"2.4 -2.6 2.5 3.5 -0.4 0.5 1e3 -1E2 1D2"}), options::none, header + brush("") + plane("2 -3 2", "4 0 0", "1000 -100 100") + close_brush + trailer, few_planes_warning(1, 1, ""), 0},
     // An exponent of more than a thousand digits' worth makes no number: the field is 0.
-    {"keep_decimals_fractions_and_exponents",
-     crlf_lines({"2.25 -0.5 .5 5. 0.1 1.5E-7 123456789012.0625 1E12 -1E-400",
-                 "1E15 1234567890123 0.000001 1E1001 2.5e-3 -12.75 0 0 1e100"}),
-     options::decimals,
-     header + brush("") + plane("2.25 -0.5 0.5", "5 0.1 1.5E-007", "123456789012.063 1.0E+012 0") +
-         plane("1.0E+015 1.234567890123E+012 0.000001", "0 0.0025 -12.75", "0 0 1.0E+100") +
-         close_brush + trailer,
-     not_a_number_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
-    {"triangles_before_the_first_name_line",
-     crlf_lines({"1 2 3 4 5 6 7 8 9", "Floor", "0 0 0 64 0 0 64 64 0"}), options::none,
-     header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + brush("Floor") +
-         plane("0 0 0", "64 0 0", "64 64 0") + close_brush + trailer,
-     flat_warning(1, 1) + few_planes_warning(2, 1, ""), 0},
-    {"no_name_line_at_all", crlf_lines({"1 2 3 4 5 6 7 8 9", "a comment"}), options::none,
-     header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + comment("a comment") + close_brush +
-         trailer,
-     flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
+    {"keep_decimals_fractions_and_exponents", crlf_lines({"2.25 -0.5 .5 5. 0.1 1.5E-7 123456789012.0625 1E12 -1E-400", "1E15 1234567890123 0.000001 1E1001 2.5e-3 -12.75 0 0 1e100"}), options::decimals, header + brush("") + plane("2.25 -0.5 0.5", "5 0.1 1.5E-007", "123456789012.063 1.0E+012 0") + plane("1.0E+015 1.234567890123E+012 0.000001", "0 0.0025 -12.75", "0 0 1.0E+100") + close_brush + trailer, not_a_number_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
+    {"triangles_before_the_first_name_line", crlf_lines({"1 2 3 4 5 6 7 8 9", "Floor", "0 0 0 64 0 0 64 64 0"}), options::none, header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + brush("Floor") + plane("0 0 0", "64 0 0", "64 64 0") + close_brush + trailer, flat_warning(1, 1) + few_planes_warning(2, 1, ""), 0},
+    {"no_name_line_at_all", crlf_lines({"1 2 3 4 5 6 7 8 9", "a comment"}), options::none, header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + comment("a comment") + close_brush + trailer, flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
     // A group without a triangle line leaves its name comment, and no brush.
-    {"two_name_lines_in_a_row", crlf_lines({"Floor", "Wall", "1 2 3 4 5 6 7 8 9"}), options::none,
-     header + name_comment("Floor") + brush("Wall") + plane("1 2 3", "4 5 6", "7 8 9") +
-         close_brush + trailer,
-     flat_warning(1, 3) + few_planes_warning(1, 2, "Wall"), 0},
-    {"empty_name_lines", crlf_lines({"", "1 1 1 1 1 1 1 1 1", "    ", "Wall", ""}), options::none,
-     header + brush("") + plane("1 1 1", "1 1 1", "1 1 1") + close_brush + name_comment("") +
-         name_comment("Wall") + name_comment("") + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
+    {"two_name_lines_in_a_row", crlf_lines({"Floor", "Wall", "1 2 3 4 5 6 7 8 9"}), options::none, header + name_comment("Floor") + brush("Wall") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer, flat_warning(1, 3) + few_planes_warning(1, 2, "Wall"), 0},
+    {"empty_name_lines", crlf_lines({"", "1 1 1 1 1 1 1 1 1", "    ", "Wall", ""}), options::none, header + brush("") + plane("1 1 1", "1 1 1", "1 1 1") + close_brush + name_comment("") + name_comment("Wall") + name_comment("") + trailer, flat_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
     {"one_empty_line", "\r\n", options::none, header + name_comment("") + trailer, "", 0},
-    {"comment_lines_inside_a_brush",
-     crlf_lines({"Floor", "1 2 3 4 5 6 7 8 9", "  made  by Hand \t ", "9 8 7 6 5 4 3 2 1"}),
-     options::none,
-     header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + comment("made  by Hand \t") +
-         plane("9 8 7", "6 5 4", "3 2 1") + close_brush + trailer,
-     flat_warning(2, 2) + few_planes_warning(1, 1, "Floor"), 0},
-    {"names_keep_their_bytes", crlf_lines({"  lower_Case\xFE\x84 ", "\tTabbed", "x'y\"z"}),
-     options::none,
-     header + name_comment("lower_Case\xFE\x84") + name_comment("\tTabbed") +
-         name_comment("x'y\"z") + trailer,
-     "", 0},
-    {"too_few_and_too_many_fields", crlf_lines({"5 6 7", "1 2 3 4 5 6 7 8 9 10 11 12"}),
-     options::none,
-     header + brush("") + plane("5 6 7", "0 0 0", "0 0 0") + plane("1 2 3", "4 5 6", "7 8 9") +
-         close_brush + trailer,
-     too_few_fields_warning(1, 1) + too_many_numbers_warning(1, 2) + flat_warning(2, 1) +
-         few_planes_warning(1, 1, ""),
-     0},
-    {"double_spaces_shift_the_numbers",
-     crlf_lines({"1 2  3 4 5 6 7 8 9", "   1 2 3 4 5 6 7 8 9   "}), options::none,
-     header + brush("") + plane("1 2 0", "3 4 5", "6 7 8") + plane("1 2 3", "4 5 6", "7 8 9") +
-         close_brush + trailer,
-     double_spaces_warning(1, 1) + flat_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
-    {"tabs_make_one_field", crlf_lines({"1\t2\t3\t4\t5\t6\t7\t8\t9"}), options::none,
-     header + brush("") + plane("1 0 0", "0 0 0", "0 0 0") + close_brush + trailer,
-     tab_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
-    {"a_name_beginning_with_a_digit_is_a_triangle", crlf_lines({"1stFloor", "Back wall"}),
-     options::none,
-     header + brush("") + plane("1 0 0", "0 0 0", "0 0 0") + comment("Back wall") + close_brush +
-         trailer,
-     too_few_fields_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
-    {"fields_that_are_not_numbers", crlf_lines({"1 x 2y $10 &Hello %2 - . 0x10"}), options::none,
-     header + brush("") + plane("1 0 2", "16 14 0", "0 0 0") + close_brush + trailer,
-     not_a_number_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
-    {"a_final_ctrl_z", crlf_lines({"Floor", "1 2 3 4 5 6 7 8 9"}) + "\x1A", options::none,
-     header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
-    {"lf_line_ends_and_a_final_ctrl_z", "Floor\n1 2 3 4 5 6 7 8 9\n\x1A", options::none,
-     header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
-    {"a_ctrl_z_line_is_a_name", "Floor\r\n\x1A\r\n", options::none,
-     header + name_comment("Floor") + name_comment("\x1A") + trailer, "", 0},
-    {"a_nul_cuts_the_line", "Fl\0oor\r\n1 2\0 3\r\n"s, options::none,
-     header + brush("Fl") + plane("1 2 0", "0 0 0", "0 0 0") + close_brush + trailer,
-     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Fl") +
-         nul_warning(2, 1),
-     0},
-    {"cr_only_line_ends_stay_inside_one_line", "Floor\r0 0 0 64 0 0 64 64 0\r\n", options::none,
-     header + comment("Floor\r0 0 0 64 0 0 64 64 0") + trailer, "", 0},
+    {"comment_lines_inside_a_brush", crlf_lines({"Floor", "1 2 3 4 5 6 7 8 9", "  made  by Hand \t ", "9 8 7 6 5 4 3 2 1"}), options::none, header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + comment("made  by Hand \t") + plane("9 8 7", "6 5 4", "3 2 1") + close_brush + trailer, flat_warning(2, 2) + few_planes_warning(1, 1, "Floor"), 0},
+    {"names_keep_their_bytes", crlf_lines({"  lower_Case\xFE\x84 ", "\tTabbed", "x'y\"z"}), options::none, header + name_comment("lower_Case\xFE\x84") + name_comment("\tTabbed") + name_comment("x'y\"z") + trailer, "", 0},
+    {"too_few_and_too_many_fields", crlf_lines({"5 6 7", "1 2 3 4 5 6 7 8 9 10 11 12"}), options::none, header + brush("") + plane("5 6 7", "0 0 0", "0 0 0") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer, too_few_fields_warning(1, 1) + too_many_numbers_warning(1, 2) + flat_warning(2, 1) + few_planes_warning(1, 1, ""), 0},
+    {"double_spaces_shift_the_numbers", crlf_lines({"1 2  3 4 5 6 7 8 9", "   1 2 3 4 5 6 7 8 9   "}), options::none, header + brush("") + plane("1 2 0", "3 4 5", "6 7 8") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer, double_spaces_warning(1, 1) + flat_warning(1, 2) + few_planes_warning(1, 1, ""), 0},
+    {"tabs_make_one_field", crlf_lines({"1\t2\t3\t4\t5\t6\t7\t8\t9"}), options::none, header + brush("") + plane("1 0 0", "0 0 0", "0 0 0") + close_brush + trailer, tab_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
+    {"a_name_beginning_with_a_digit_is_a_triangle", crlf_lines({"1stFloor", "Back wall"}), options::none, header + brush("") + plane("1 0 0", "0 0 0", "0 0 0") + comment("Back wall") + close_brush + trailer, too_few_fields_warning(1, 1) + flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
+    {"fields_that_are_not_numbers", crlf_lines({"1 x 2y $10 &Hello %2 - . 0x10"}), options::none, header + brush("") + plane("1 0 2", "16 14 0", "0 0 0") + close_brush + trailer, not_a_number_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
+    {"a_final_ctrl_z", crlf_lines({"Floor", "1 2 3 4 5 6 7 8 9"}) + "\x1A", options::none, header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer, flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
+    {"lf_line_ends_and_a_final_ctrl_z", "Floor\n1 2 3 4 5 6 7 8 9\n\x1A", options::none, header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer, flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
+    {"a_ctrl_z_line_is_a_name", "Floor\r\n\x1A\r\n", options::none, header + name_comment("Floor") + name_comment("\x1A") + trailer, "", 0},
+    {"a_nul_cuts_the_line", "Fl\0oor\r\n1 2\0 3\r\n"s, options::none, header + brush("Fl") + plane("1 2 0", "0 0 0", "0 0 0") + close_brush + trailer, too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Fl") + nul_warning(2, 1), 0},
+    {"cr_only_line_ends_stay_inside_one_line", "Floor\r0 0 0 64 0 0 64 64 0\r\n", options::none, header + comment("Floor\r0 0 0 64 0 0 64 64 0") + trailer, "", 0},
     // A later piece that continues a comment changes nothing a reader sees.
-    {"a_line_of_300_bytes_is_read_in_two_parts", crlf_lines({repeat("a ", 150)}), options::none,
-     header + comment(repeat("a ", 130) + "a") + comment(repeat("a ", 19).substr(0, 37)) + trailer,
-     "", 0},
+    {"a_line_of_300_bytes_is_read_in_two_parts", crlf_lines({repeat("a ", 150)}), options::none, header + comment(repeat("a ", 130) + "a") + comment(repeat("a ", 19).substr(0, 37)) + trailer, "", 0},
     // A last line that the file ends inside is read as if an LF followed it.
-    {"a_missing_final_line_end", "Floor\r\n1 2 3 4 5 6 7 8 9", options::none,
-     header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer,
-     flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
-    {"cr_only_line_ends_and_no_lf", "Floor\r1 2 3 4 5 6 7 8 9\r", options::none,
-     header + comment("Floor\r1 2 3 4 5 6 7 8 9") + trailer, "", 0},
-    {"a_ctrl_z_followed_by_more_bytes", "Floor\r\n\x1A\x1A", options::none,
-     header + name_comment("Floor") + name_comment("\x1A") + trailer, "", 0},
-    {"a_nul_after_the_last_line", "Floor\r\n\0"s, options::none,
-     header + name_comment("Floor") + name_comment("") + trailer, nul_warning(1, 2), 0},
-    {"a_last_name_line_without_lf", crlf_lines({"1 2 3 4 5 6 7 8 9"}) + "Wall", options::none,
-     header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + name_comment("Wall") +
-         trailer,
-     flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
-    {"a_last_comment_without_lf", "Floor\nmade by hand", options::none,
-     header + name_comment("Floor") + comment("made by hand") + trailer, "", 0},
-    {"a_last_triangle_without_lf_and_with_a_ctrl_z", "Floor\n1.5 2 3 4 5 6 7 8 9.5\x1A",
-     options::decimals,
-     header + brush("Floor") + plane("1.5 2 3", "4 5 6", "7 8 9.5") + close_brush + trailer,
-     few_planes_warning(1, 1, "Floor"), 0},
-    {"a_last_line_with_a_cr_and_a_ctrl_z", "Floor\r\n64 0 0\r\x1A", options::even,
-     header + brush("Floor") + plane("64 0 0", "0 0 0", "0 0 0") + close_brush + trailer,
-     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
-    {"a_last_line_cut_at_a_nul", "Floor\r\n1 2 3\0 junk"s, options::none,
-     header + brush("Floor") + plane("1 2 3", "0 0 0", "0 0 0") + close_brush + trailer,
-     too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Floor") +
-         nul_warning(1, 2),
-     0},
-    {"a_last_line_of_300_bytes", "Floor\r\n" + repeat("a ", 150), options::none,
-     header + name_comment("Floor") + comment(repeat("a ", 130) + "a") +
-         comment(repeat("a ", 19).substr(0, 37)) + trailer,
-     "", 0},
-    {"a_last_line_of_261_bytes", "Floor\r\n" + repeat("b ", 130) + "b", options::none,
-     header + name_comment("Floor") + comment(repeat("b ", 130) + "b") + trailer, "", 0},
+    {"a_missing_final_line_end", "Floor\r\n1 2 3 4 5 6 7 8 9", options::none, header + brush("Floor") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + trailer, flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
+    {"cr_only_line_ends_and_no_lf", "Floor\r1 2 3 4 5 6 7 8 9\r", options::none, header + comment("Floor\r1 2 3 4 5 6 7 8 9") + trailer, "", 0},
+    {"a_ctrl_z_followed_by_more_bytes", "Floor\r\n\x1A\x1A", options::none, header + name_comment("Floor") + name_comment("\x1A") + trailer, "", 0},
+    {"a_nul_after_the_last_line", "Floor\r\n\0"s, options::none, header + name_comment("Floor") + name_comment("") + trailer, nul_warning(1, 2), 0},
+    {"a_last_name_line_without_lf", crlf_lines({"1 2 3 4 5 6 7 8 9"}) + "Wall", options::none, header + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + close_brush + name_comment("Wall") + trailer, flat_warning(1, 1) + few_planes_warning(1, 1, ""), 0},
+    {"a_last_comment_without_lf", "Floor\nmade by hand", options::none, header + name_comment("Floor") + comment("made by hand") + trailer, "", 0},
+    {"a_last_triangle_without_lf_and_with_a_ctrl_z", "Floor\n1.5 2 3 4 5 6 7 8 9.5\x1A", options::decimals, header + brush("Floor") + plane("1.5 2 3", "4 5 6", "7 8 9.5") + close_brush + trailer, few_planes_warning(1, 1, "Floor"), 0},
+    {"a_last_line_with_a_cr_and_a_ctrl_z", "Floor\r\n64 0 0\r\x1A", options::even, header + brush("Floor") + plane("64 0 0", "0 0 0", "0 0 0") + close_brush + trailer, too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Floor"), 0},
+    {"a_last_line_cut_at_a_nul", "Floor\r\n1 2 3\0 junk"s, options::none, header + brush("Floor") + plane("1 2 3", "0 0 0", "0 0 0") + close_brush + trailer, too_few_fields_warning(1, 2) + flat_warning(1, 2) + few_planes_warning(1, 1, "Floor") + nul_warning(1, 2), 0},
+    {"a_last_line_of_300_bytes", "Floor\r\n" + repeat("a ", 150), options::none, header + name_comment("Floor") + comment(repeat("a ", 130) + "a") + comment(repeat("a ", 19).substr(0, 37)) + trailer, "", 0},
+    {"a_last_line_of_261_bytes", "Floor\r\n" + repeat("b ", 130) + "b", options::none, header + name_comment("Floor") + comment(repeat("b ", 130) + "b") + trailer, "", 0},
     // Errors: what was written before the stop stays in the file, a brush that waits for its
     // first plane as it stands.
-    {"only_a_ctrl_z", "\x1A", options::none, header,
-     error_stop(62, "tri2brush: ROOM.RAW: read past its end"), 62},
-    {"an_overflowing_coordinate", crlf_lines({"Floor", "1 2 1E999 4 5 6 7 8 9"}), options::none,
-     header + brush("Floor") + "( 1 2 ", error_2(2), 2},
-    {"an_overflow_in_the_second_corner", crlf_lines({"Floor", "1 2 3 4 2E308 6 7 8 9"}),
-     options::decimals, header + brush("Floor") + "( 1 2 3 ) ( 4 ", error_2(2), 2},
-    {"an_overflow_in_the_first_field", crlf_lines({"1E1000", "Wall"}), options::even,
-     header + brush("") + "( ", error_2(1), 2},
+    {"only_a_ctrl_z", "\x1A", options::none, header, error_stop(62, "tri2brush: ROOM.RAW: read past its end"), 62},
+    {"an_overflowing_coordinate", crlf_lines({"Floor", "1 2 1E999 4 5 6 7 8 9"}), options::none, header + brush("Floor") + "( 1 2 ", error_2(2), 2},
+    {"an_overflow_in_the_second_corner", crlf_lines({"Floor", "1 2 3 4 2E308 6 7 8 9"}), options::decimals, header + brush("Floor") + "( 1 2 3 ) ( 4 ", error_2(2), 2},
+    {"an_overflow_in_the_first_field", crlf_lines({"1E1000", "Wall"}), options::even, header + brush("") + "( ", error_2(1), 2},
     // The line of the file: a line of 300 bytes comes in two pieces and counts once.
-    {"an_overflow_after_a_long_line",
-     crlf_lines({"Floor", repeat("a ", 150), "", "1 2 3 4 5 6 7 8 9", "2E400"}), options::none,
-     header + name_comment("Floor") + comment(repeat("a ", 130) + "a") +
-         comment(repeat("a ", 19).substr(0, 37)) + brush("") + plane("1 2 3", "4 5 6", "7 8 9") +
-         "( ",
-     error_2(5), 2},
-    {"an_overflow_on_a_last_line_without_lf", "Floor\n1 2\n\n1 1E999", options::none,
-     header + brush("Floor") + plane("1 2 0", "0 0 0", "0 0 0") + close_brush + brush("") + "( 1 ",
-     error_2(4), 2},
+    {"an_overflow_after_a_long_line", crlf_lines({"Floor", repeat("a ", 150), "", "1 2 3 4 5 6 7 8 9", "2E400"}), options::none, header + name_comment("Floor") + comment(repeat("a ", 130) + "a") + comment(repeat("a ", 19).substr(0, 37)) + brush("") + plane("1 2 3", "4 5 6", "7 8 9") + "( ", error_2(5), 2},
+    {"an_overflow_on_a_last_line_without_lf", "Floor\n1 2\n\n1 1E999", options::none, header + brush("Floor") + plane("1 2 0", "0 0 0", "0 0 0") + close_brush + brush("") + "( 1 ", error_2(4), 2},
+    // clang-format on
 };
 
 class conversion : public testing::TestWithParam<conversion_case> {};
@@ -279,10 +182,11 @@ TEST(an_overflowing_coordinate, cuts_its_line_wherever_it_lies_in_the_buffer) {
 // writes them, and nothing of a line turned away is left behind.
 TEST(an_overflowing_coordinate, cuts_its_line_after_fields_of_every_shape) {
     const std::vector<std::vector<std::string>> shapes = {
+        // clang-format off
         {"7", "-12", "0", "4096", "-1", "3", "8", "-9", "5"},
-        {"1.5", "-2.5", "2943.244298", "-0.5", "7.25", "99999999999.5", "-8.5000001", "0.75",
-         "3.5"},
+        {"1.5", "-2.5", "2943.244298", "-0.5", "7.25", "99999999999.5", "-8.5000001", "0.75", "3.5"},
         {"7", "-2.5", "12", "0.5", "-3", "5.5", "1", "-7.75", "2"},
+        // clang-format on
     };
     for (options settings : {options::none, options::even, options::decimals}) {
         bool even = settings == options::even, keep = settings == options::decimals;

@@ -31,36 +31,19 @@ const corpus_case corpus_cases[] = {
     // Fixed-width columns: the runs of spaces make empty fields, so numbers move along, and
     // the program says so; the shifted corners are often flat or the same twice, and the
     // brushes they make are not closed.
-    {"povlab_DIAMANT.RAW", "n\nn\n", 4, "( 0 0 0 ) ( 0 0 0 ) ( 20 0 0 )",
-     "( -11 0 0 ) ( 0 0 0 ) ( 0 0 0 )",
-     double_spaces_warning(80, 2, "povlab_DIAMANT.RAW") +
-         flat_warning(52, 2, "povlab_DIAMANT.RAW") + repeated_warning(33, 3, "povlab_DIAMANT.RAW") +
-         not_closed_warning(4, 1, "DIAMANT", "povlab_DIAMANT.RAW")},
-    {"povlab_KNIGHT.RAW", "n\ny\n", 1, "( -3.52 -4.19 -5.08 ) ( 0 -3.91 -6.21 ) ( -5.08 0 0 )",
-     "( 1.05 0 4.98 ) ( -4.16 0 0 ) ( 1.59 0 6.22 )",
-     double_spaces_warning(258, 2, "povlab_KNIGHT.RAW") +
-         flat_warning(5, 207, "povlab_KNIGHT.RAW") + repeated_warning(6, 225, "povlab_KNIGHT.RAW") +
-         not_closed_warning(1, 1, "WHITE_KNIGHT", "povlab_KNIGHT.RAW")},
+    // clang-format off
+    {"povlab_DIAMANT.RAW", "n\nn\n", 4, "( 0 0 0 ) ( 0 0 0 ) ( 20 0 0 )", "( -11 0 0 ) ( 0 0 0 ) ( 0 0 0 )", double_spaces_warning(80, 2, "povlab_DIAMANT.RAW") + flat_warning(52, 2, "povlab_DIAMANT.RAW") + repeated_warning(33, 3, "povlab_DIAMANT.RAW") + not_closed_warning(4, 1, "DIAMANT", "povlab_DIAMANT.RAW")},
+    {"povlab_KNIGHT.RAW", "n\ny\n", 1, "( -3.52 -4.19 -5.08 ) ( 0 -3.91 -6.21 ) ( -5.08 0 0 )", "( 1.05 0 4.98 ) ( -4.16 0 0 ) ( 1.59 0 6.22 )", double_spaces_warning(258, 2, "povlab_KNIGHT.RAW") + flat_warning(5, 207, "povlab_KNIGHT.RAW") + repeated_warning(6, 225, "povlab_KNIGHT.RAW") + not_closed_warning(1, 1, "WHITE_KNIGHT", "povlab_KNIGHT.RAW")},
     // The assimp test models: two end without a line end after their last triangle, which is
     // converted all the same, and the MAP file is complete. Their groups are a few triangles,
     // no solids. The first holds a colour before each triangle's nine coordinates, read as its
     // first corner.
-    {"assimp_withcolor.raw", "n\ny\n", 4, "( 0.5 0.5 0.5 ) ( 0 0 0 ) ( 0 1 0 )",
-     "( 0 0 1 ) ( 0 3 3 ) ( 0 4 3 )",
-     too_many_numbers_warning(4, 2, "assimp_withcolor.raw") +
-         flat_warning(1, 7, "assimp_withcolor.raw") +
-         few_planes_warning(2, 1, "Hans_Peter", "assimp_withcolor.raw")},
-    {"assimp_withtexture.raw", "n\nn\n", 5, "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 )",
-     "( 0 3 3 ) ( 0 4 3 ) ( 1 3 3 )",
-     repeated_warning(1, 4, "assimp_withtexture.raw") +
-         few_planes_warning(3, 1, "", "assimp_withtexture.raw")},
+    {"assimp_withcolor.raw", "n\ny\n", 4, "( 0.5 0.5 0.5 ) ( 0 0 0 ) ( 0 1 0 )", "( 0 0 1 ) ( 0 3 3 ) ( 0 4 3 )", too_many_numbers_warning(4, 2, "assimp_withcolor.raw") + flat_warning(1, 7, "assimp_withcolor.raw") + few_planes_warning(2, 1, "Hans_Peter", "assimp_withcolor.raw")},
+    {"assimp_withtexture.raw", "n\nn\n", 5, "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 )", "( 0 3 3 ) ( 0 4 3 ) ( 1 3 3 )", repeated_warning(1, 4, "assimp_withtexture.raw") + few_planes_warning(3, 1, "", "assimp_withtexture.raw")},
     // A trailing space on every line, removed before the fields are taken. No name line: all
     // its triangles are one brush of the empty name; the model has openings.
-    {"assimp_wuson_blender-style.raw", "n\ny\n", 0,
-     "( 0.163313 0.540615 -0.268688 ) ( 0 0.498178 -0.2783 ) ( 0.144773 0.521976 -0.369613 )",
-     "( -0.348472 1.076251 -1.131245 ) ( -0.363313 1.076717 -1.128177 ) "
-     "( -0.338613 1.069065 -1.146774 )",
-     not_closed_warning(1, 1, "", "assimp_wuson_blender-style.raw")},
+    {"assimp_wuson_blender-style.raw", "n\ny\n", 0, "( 0.163313 0.540615 -0.268688 ) ( 0 0.498178 -0.2783 ) ( 0.144773 0.521976 -0.369613 )", "( -0.348472 1.076251 -1.131245 ) ( -0.363313 1.076717 -1.128177 ) " "( -0.338613 1.069065 -1.146774 )", not_closed_warning(1, 1, "", "assimp_wuson_blender-style.raw")},
+    // clang-format on
 };
 
 // The lines of a file as read: up to each LF, without one CR before it, trimmed of spaces; the

@@ -98,64 +98,22 @@ struct warning_row {
 };
 
 const warning_row warning_rows[] = {
-    {"two spaces in a row among the nine numbers",
-     {"0  0 0 64 0 0 64 64 0"},
-     "ROOM.RAW:1: warning: 1 triangle line has two spaces in a row: the numbers after them moved "
-     "on; make the spaces single (tr -s ' ')\n" +
-         few},
-    {"a tab between numbers",
-     {"1\t2 3 4 5 6 7 8 9 10"},
-     "ROOM.RAW:1: warning: 1 triangle line has a tab between numbers: both were read as one "
-     "number; use single spaces instead\n" +
-         few},
-    {"fewer than nine numbers",
-     {"0 0 0 64 0 0 64 64"},
-     "ROOM.RAW:1: warning: 1 triangle line has fewer than nine numbers: the missing ones were "
-     "written as 0; a name must not begin with a digit\n" +
-         few},
-    {"more than nine numbers: a colour first",
-     {"1 1 1 0 0 0 64 0 0 64 64 0", "0 1 1 0 0 0 64 0 0 64 64 0"},
-     "ROOM.RAW:1: warning: 2 triangle lines have more than nine numbers (the first is here): "
-     "those after the ninth were not read; write only the nine coordinates\n" +
-         few},
+    // clang-format off
+    {"two spaces in a row among the nine numbers", {"0  0 0 64 0 0 64 64 0"}, "ROOM.RAW:1: warning: 1 triangle line has two spaces in a row: the numbers after them moved " "on; make the spaces single (tr -s ' ')\n" + few},
+    {"a tab between numbers", {"1\t2 3 4 5 6 7 8 9 10"}, "ROOM.RAW:1: warning: 1 triangle line has a tab between numbers: both were read as one " "number; use single spaces instead\n" + few},
+    {"fewer than nine numbers", {"0 0 0 64 0 0 64 64"}, "ROOM.RAW:1: warning: 1 triangle line has fewer than nine numbers: the missing ones were " "written as 0; a name must not begin with a digit\n" + few},
+    {"more than nine numbers: a colour first", {"1 1 1 0 0 0 64 0 0 64 64 0", "0 1 1 0 0 0 64 0 0 64 64 0"}, "ROOM.RAW:1: warning: 2 triangle lines have more than nine numbers (the first is here): " "those after the ninth were not read; write only the nine coordinates\n" + few},
     // Fields after the ninth are not read, and a word there changes nothing.
     {"a word after the nine numbers is not told", {"0 0 0 64 0 0 64 64 0 wall"}, few},
-    {"a field that is not a number: a decimal comma",
-     {"0 0 0 64 0 0 64 64 0,5"},
-     "ROOM.RAW:1: warning: 1 triangle line has a field that is not a number: read as far as it "
-     "is one, or as 0; write plain numbers such as -12.5\n" +
-         few},
-    {"corners on one line",
-     {"0 0 0 64 0 0 128 0 0"},
-     "ROOM.RAW:1: warning: 1 triangle has corners on one line or in one point: editors drop such "
-     "planes; remove them, or keep decimal points\n" +
-         few},
-    {"corners rounded into one point",
-     {"0.2 0.1 0 0.4 0 0 0 0.3 0"},
-     "ROOM.RAW:1: warning: 1 triangle has corners on one line or in one point: editors drop such "
-     "planes; remove them, or keep decimal points\n" +
-         few},
-    {"a triangle repeated in another turn",
-     {"0 0 0 64 0 0 64 64 0", "64 64 0 0 0 0 64 0 0"},
-     "ROOM.RAW:2: warning: 1 triangle repeats an earlier one of the brush: editors keep one "
-     "plane; remove the repeats\n" +
-         few},
-    {"a later piece of a long comment line read as a triangle",
-     {"a " + std::string(259, 'b') + "0 0 0 64 0 0 64 64 0"},
-     few + "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a "
-           "triangle or a name line; break such lines\n"},
-    {"a later piece of a long name line read as a name line",
-     {std::string(261, 'n') + "Wall"},
-     "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a "
-     "triangle or a name line; break such lines\n"},
-    {"a line of 261 bytes and its LF: the empty rest is a name line",
-     {"a " + std::string(259, 'b')},
-     "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a "
-     "triangle or a name line; break such lines\n"},
-    {"a line cut at a NUL",
-     {"a comment\0 0 0 0 64 0 0 64 64 0"s},
-     "ROOM.RAW:1: warning: 1 line is cut at a NUL byte: the bytes after it were dropped; remove "
-     "the NULs (tr -d '\\000')\n"},
+    {"a field that is not a number: a decimal comma", {"0 0 0 64 0 0 64 64 0,5"}, "ROOM.RAW:1: warning: 1 triangle line has a field that is not a number: read as far as it " "is one, or as 0; write plain numbers such as -12.5\n" + few},
+    {"corners on one line", {"0 0 0 64 0 0 128 0 0"}, "ROOM.RAW:1: warning: 1 triangle has corners on one line or in one point: editors drop such " "planes; remove them, or keep decimal points\n" + few},
+    {"corners rounded into one point", {"0.2 0.1 0 0.4 0 0 0 0.3 0"}, "ROOM.RAW:1: warning: 1 triangle has corners on one line or in one point: editors drop such " "planes; remove them, or keep decimal points\n" + few},
+    {"a triangle repeated in another turn", {"0 0 0 64 0 0 64 64 0", "64 64 0 0 0 0 64 0 0"}, "ROOM.RAW:2: warning: 1 triangle repeats an earlier one of the brush: editors keep one " "plane; remove the repeats\n" + few},
+    {"a later piece of a long comment line read as a triangle", {"a " + std::string(259, 'b') + "0 0 0 64 0 0 64 64 0"}, few + "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a " "triangle or a name line; break such lines\n"},
+    {"a later piece of a long name line read as a name line", {std::string(261, 'n') + "Wall"}, "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a " "triangle or a name line; break such lines\n"},
+    {"a line of 261 bytes and its LF: the empty rest is a name line", {"a " + std::string(259, 'b')}, "ROOM.RAW:1: warning: 1 line is longer than 260 bytes: a later piece was read as a " "triangle or a name line; break such lines\n"},
+    {"a line cut at a NUL", {"a comment\0 0 0 0 64 0 0 64 64 0"s}, "ROOM.RAW:1: warning: 1 line is cut at a NUL byte: the bytes after it were dropped; remove " "the NULs (tr -d '\\000')\n"},
+    // clang-format on
 };
 
 TEST(warnings, each_kind_has_its_line_and_the_map_file_stays_the_rule_s) {

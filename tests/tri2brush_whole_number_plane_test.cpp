@@ -202,12 +202,11 @@ TEST(whole_number_plane, writes_the_worked_examples) {
         std::string expected;
     };
     const row rows[] = {
-        {"0 0 0 64 0 0 64 64 0", option_settings[0],
-         "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
-        {"-16 8 0 48 8 0 48 72 0", option_settings[2],
-         "( -16 8 0 ) ( 48 8 0 ) ( 48 72 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
-        {"17 -33 5 0 0 0 1 -1 1", option_settings[1],
-         "( 16 -32 4 ) ( 0 0 0 ) ( 0 0 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
+        // clang-format off
+        {"0 0 0 64 0 0 64 64 0", option_settings[0], "( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
+        {"-16 8 0 48 8 0 48 72 0", option_settings[2], "( -16 8 0 ) ( 48 8 0 ) ( 48 72 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
+        {"17 -33 5 0 0 0 1 -1 1", option_settings[1], "( 16 -32 4 ) ( 0 0 0 ) ( 0 0 0 ) sky1 0 0 0 1.000000 1.000000\r\n"},
+        // clang-format on
     };
     for (const row& r : rows) {
         EXPECT_NE(whole_number_plane_of(r.line, r.options.make_even), "none") << r.line;
