@@ -56,16 +56,6 @@ bool wait_for_attributes(const tmux_session& session, std::string_view text) {
     return true;
 }
 
-// The first rows of the pane are these, read once the last of them is there.
-void expect_first_rows(const tmux_session& session, const std::vector<std::string>& expected) {
-    tmux_wait_for_first_rows(session, expected);
-    std::string screen = tmux_capture(session);
-    std::vector<std::string> shown = tmux_rows(screen);
-    ASSERT_GE(shown.size(), expected.size()) << screen;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(shown[i], expected[i]) << "row " << i << " of\n" << screen;
-}
-
 bool has_word(const std::string& text, const std::string& word) {
     std::istringstream in(text);
     for (std::string each; in >> each;)
@@ -111,8 +101,9 @@ TEST(TerminalTmux, PromptTypedTextAndTheHighlight) {
 
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
-    expect_first_rows(session, {square + " Converter", " Input RAW file: room" + square + e_acute,
-                                "[done]", "status=0"});
+    tmux_expect_first_rows(
+        session,
+        {square + " Converter", " Input RAW file: room" + square + e_acute, "[done]", "status=0"});
     // Drawn once more without the highlight.
     EXPECT_EQ(tmux_capture(session, true).find("\x1b[7m"), std::string::npos);
     expect_terminal_back(session);
@@ -129,7 +120,7 @@ TEST(TerminalTmux, ALineLongerThanThePaneWraps) {
     for (int i = 0; i < 5; ++i) typed += "abcdefghij";
     tmux_send_text(session, typed);
     ASSERT_TRUE(tmux_wait_for_text(session, "defghij\n")) << tmux_capture(session);
-    expect_first_rows(
+    tmux_expect_first_rows(
         session, {" Input RAW file: abcdefghijabc", "defghijabcdefghijabcdefghijabc", "defghij"});
 
     // Editing at the start redraws all three rows in place.
@@ -137,8 +128,9 @@ TEST(TerminalTmux, ALineLongerThanThePaneWraps) {
     ASSERT_TRUE(tmux_wait_for_text(session, "file: Xabcdefghijab\n")) << tmux_capture(session);
     tmux_send_keys(session, {"End", "Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
-    expect_first_rows(session, {" Input RAW file: Xabcdefghijab", "cdefghijabcdefghijabcdefghijab",
-                                "cdefghij", "[done]", "status=0"});
+    tmux_expect_first_rows(session,
+                           {" Input RAW file: Xabcdefghijab", "cdefghijabcdefghijabcdefghijab",
+                            "cdefghij", "[done]", "status=0"});
     expect_terminal_back(session);
 }
 
@@ -166,10 +158,11 @@ TEST(TerminalTmux, ALineThatEndsAtTheEdge) {
     tmux_send_keys(session, {"Right"});
     ASSERT_TRUE(wait_for_attributes(session, "abcdefghijklm\n\x1b[7m "))
         << tmux_capture(session, true);
-    expect_first_rows(session, {"[first]", " Input RAW file: abcdefghijklm", "", ""});
+    tmux_expect_first_rows(session, {"[first]", " Input RAW file: abcdefghijklm", "", ""});
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
-    expect_first_rows(session, {"[first]", " Input RAW file: abcdefghijklm", "[done]", "status=0"});
+    tmux_expect_first_rows(session,
+                           {"[first]", " Input RAW file: abcdefghijklm", "[done]", "status=0"});
     expect_terminal_back(session);
 }
 
@@ -182,7 +175,7 @@ TEST(TerminalTmux, APromptThatFillsTheRow) {
     tmux_send_text(session, "abc");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=0")) << tmux_capture(session);
-    expect_first_rows(session, {" Input RAW file:", "abc", "[done]"});
+    tmux_expect_first_rows(session, {" Input RAW file:", "abc", "[done]"});
 }
 
 TEST(TerminalTmux, TheKeysOfAKeyboard) {

@@ -33,17 +33,6 @@ std::vector<std::string> rows_with_warning(std::vector<std::string> rows) {
     return rows;
 }
 
-// The first rows of the pane are these, read once the last of them is there: the shell's words
-// after the program come a moment after the program has ended.
-void expect_rows(const tmux_session& session, const std::vector<std::string>& expected) {
-    tmux_wait_for_first_rows(session, expected);
-    std::string screen = tmux_capture(session);
-    std::vector<std::string> shown = tmux_rows(screen);
-    ASSERT_GE(shown.size(), expected.size()) << screen;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(shown[i], expected[i]) << "row " << i << " of\n" << screen;
-}
-
 void finish(const tmux_session& session) {
     tmux_send_keys(session, {"Enter"});
     EXPECT_EQ(tmux_wait_for_end(session), 0) << tmux_capture(session);
@@ -73,9 +62,10 @@ TEST(tri2brush_terminal, the_whole_dialogue_typed) {
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
 
-    expect_rows(session, rows_with_warning({" Input RAW file: room", "Make even? n",
-                                            "Keep decimal points? yes", "Output MAP file: ROOM.MAP",
-                                            "Converting..."}));
+    tmux_expect_first_rows(
+        session,
+        rows_with_warning({" Input RAW file: room", "Make even? n", "Keep decimal points? yes",
+                           "Output MAP file: ROOM.MAP", "Converting..."}));
     EXPECT_EQ(read_file(dir.file("room.map")),
               "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n"
               "// Brush name -- 'Floor' //\r\n"
@@ -92,9 +82,9 @@ TEST(tri2brush_terminal, a_refusal_shows_the_square_and_an_answer_after_a_comma_
     tmux_send_text(session, "room.map,y");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
-    expect_rows(session, {" Input RAW file: room.map,y", "\u25A0 Filenames must differ.",
-                          "tri2brush: ROOM.MAP: the input and the output are one file", "status=1",
-                          "modes kept"});
+    tmux_expect_first_rows(session, {" Input RAW file: room.map,y", "\u25A0 Filenames must differ.",
+                                     "tri2brush: ROOM.MAP: the input and the output are one file",
+                                     "status=1", "modes kept"});
     finish(session);
 
     write_file(dir.file("ROOM.RAW"), "Wall\r\n");
@@ -103,8 +93,9 @@ TEST(tri2brush_terminal, a_refusal_shows_the_square_and_an_answer_after_a_comma_
     tmux_send_text(second, "room,y");
     tmux_send_keys(second, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(second, "status=")) << tmux_capture(second);
-    expect_rows(second, {" Input RAW file: room,y", "Make even? Output MAP file: ROOM.MAP",
-                         "Converting...", "status=0", "modes kept"});
+    tmux_expect_first_rows(second,
+                           {" Input RAW file: room,y", "Make even? Output MAP file: ROOM.MAP",
+                            "Converting...", "status=0", "modes kept"});
     finish(second);
 }
 
@@ -121,12 +112,13 @@ TEST(tri2brush_terminal, an_argument_answers_the_first_question_and_the_editor_t
         timespec pause{0, 50 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
-    expect_rows(session, {" Input RAW file: room", "Make even?"});
+    tmux_expect_first_rows(session, {" Input RAW file: room", "Make even?"});
     tmux_send_text(session, "yes");
     tmux_send_keys(session, {"Enter"});
     ASSERT_TRUE(tmux_wait_for_text(session, "status=")) << tmux_capture(session);
-    expect_rows(session, rows_with_warning({" Input RAW file: room", "Make even? yes",
-                                            "Output MAP file: ROOM.MAP", "Converting..."}));
+    tmux_expect_first_rows(session,
+                           rows_with_warning({" Input RAW file: room", "Make even? yes",
+                                              "Output MAP file: ROOM.MAP", "Converting..."}));
     EXPECT_EQ(read_file(dir.file("room.map")),
               "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"textures.wad\"\r\n{\r\n"
               "// Brush name -- 'Floor' //\r\n"

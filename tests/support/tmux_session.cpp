@@ -207,6 +207,15 @@ bool tmux_wait_for_first_rows(const tmux_session& session, const std::vector<std
     }
 }
 
+void tmux_expect_first_rows(const tmux_session& session, const std::vector<std::string>& expected) {
+    tmux_wait_for_first_rows(session, expected);
+    std::string screen = tmux_capture(session);
+    std::vector<std::string> shown = tmux_rows(screen);
+    ASSERT_GE(shown.size(), expected.size()) << screen;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(shown[i], expected[i]) << "row " << i << " of\n" << screen;
+}
+
 int tmux_wait_for_end(const tmux_session& session, double timeout_seconds) {
     double deadline = now_seconds() + timeout_seconds;
     for (;;) {

@@ -54,6 +54,8 @@ bool tmux_wait_for_last_row(const tmux_session& session, std::string_view row,
 // timeout_seconds.
 bool tmux_wait_for_first_rows(const tmux_session& session, const std::vector<std::string>& rows,
                               double timeout_seconds = 60);
+// Expects the first rows of the pane to be these, read once the last of them is there.
+void tmux_expect_first_rows(const tmux_session& session, const std::vector<std::string>& expected);
 // Waits until the command has ended and gives its exit status, 128 + the number of the signal
 // that ended it, or -1 when it still runs after timeout_seconds.
 int tmux_wait_for_end(const tmux_session& session, double timeout_seconds = 60);
