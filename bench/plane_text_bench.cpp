@@ -76,7 +76,7 @@ void fast_path_bench(benchmark::State& state, const std::vector<std::string>& li
 }
 
 // The plane line of each line written to an open brush of a MAP file that goes nowhere, by
-// write_plane_fast where a fast path takes the line, else by write_plane_by_rule, as the conversion
+// write_plane_fast where a fast path takes the line, else by write_plane, as the conversion
 // loop does: the padded copy, the fast path, the end of the line, the plane's shape and the output
 // buffer. The brush starts anew every sixty planes, as bench_input's groups do.
 void plane_writer_bench(benchmark::State& state, const std::vector<std::string>& lines, bool keep) {
@@ -88,7 +88,7 @@ void plane_writer_bench(benchmark::State& state, const std::vector<std::string>&
     std::size_t n = 0;
     int planes = 0;
     for (auto _ : state) {
-        if (!write_plane_fast(lines[n])) write_plane_by_rule(lines[n]);
+        if (!write_plane_fast(lines[n])) write_plane(lines[n]);
         n = n + 1 == lines.size() ? 0 : n + 1;
         if (++planes == 60) {
             clear_brush_shape(map_writer_state.open_brush, open_brush_store);

@@ -44,7 +44,7 @@ TEST(write_plane, three_corners_then_the_texture_text) {
         open_output(2, dir.file("OUT.MAP"));
         map_writer_state.brush_open =
             true; // as for every plane of a conversion: no brush opens first
-        write_plane(row.line);
+        write_plane_as_converted(row.line);
         close_all();
         reset_program_state();
         EXPECT_EQ(visible_bytes(read_file(dir.file("OUT.MAP"))),
@@ -58,12 +58,12 @@ TEST(map_writer, brushes_open_and_close_around_their_lines) {
     reset_program_state();
     open_output(2, dir.file("OUT.MAP"));
     write_header();
-    write_plane("9 9 9");
+    write_plane_as_converted("9 9 9");
     start_brush("Floor");
     write_comment("made  by\thand");
     start_brush("");
     start_brush("Wall");
-    write_plane("1");
+    write_plane_as_converted("1");
     write_trailer();
     close_all();
     // A plane before any name line opens a brush of the empty name; a group without a plane

@@ -215,7 +215,7 @@ TEST(whole_number_plane, writes_the_worked_examples) {
         open_output(2, dir.file("OUT.MAP"));
         map_writer_state.brush_open =
             true; // as for every plane of a conversion: no brush opens first
-        write_plane(r.line);
+        write_plane_as_converted(r.line);
         close_all();
         reset_program_state();
         EXPECT_EQ(read_file(dir.file("OUT.MAP")), r.expected);

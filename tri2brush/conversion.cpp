@@ -48,7 +48,7 @@ run_end run_conversion() {
         // classified: that saves the scan of their first number.
         if (write_plane_fast(line)) continue;
         switch (classify_line(line)) {
-        case raw_line_kind::triangle: write_plane_by_rule(line); break;
+        case raw_line_kind::triangle: write_plane(line); break;
         case raw_line_kind::comment: write_comment(line); break;
         case raw_line_kind::name: start_brush(line); break;
         }

@@ -128,7 +128,7 @@ void write_header() {
     print_line(map_file, "\"wad\" \"textures.wad\"");
 }
 
-void write_plane_by_rule(std::string_view line) {
+void write_plane(std::string_view line) {
     if (!state.brush_open) open_brush_for_a_plane();
     std::optional<trouble> fields = field_trouble(line);
     if (fields) note_trouble(*fields, line_number(input_channel));

@@ -7,12 +7,12 @@
 
 // The entity's opening brace and its two key/value lines.
 void write_header();
-// The plane line of a trimmed line that a fast path of the plane text takes (plane_text.hpp),
-// which makes it a triangle line; a brush opens first when none is. False, with nothing
-// written, for any other line.
-bool write_plane_fast(std::string_view line);
 // The plane line of any trimmed triangle line, by the rule; a brush opens first when none is.
-void write_plane_by_rule(std::string_view line);
+void write_plane(std::string_view line);
+// The same plane line for a trimmed line that a fast path of the plane text takes
+// (plane_text.hpp), which makes it a triangle line. False, with nothing written, for any other
+// line, which the caller then classifies and hands to write_plane if it is a triangle line.
+bool write_plane_fast(std::string_view line);
 // The trimmed line behind "// ".
 void write_comment(std::string_view line);
 // Ends the group before: closes the open brush, or leaves a waiting one's comments. Then a

@@ -1,5 +1,5 @@
-// For the tests of tri2brush's plane writer: lines written with write_plane on a fresh MAP file
-// under a setting of the options, beside the plane lines of the rule for them.
+// For the tests of tri2brush's plane writer: lines written as the conversion writes them, on a
+// fresh MAP file under a setting of the options, beside the plane lines of the rule for them.
 #pragma once
 
 #include "channels.hpp"
@@ -17,8 +17,8 @@
 
 // The plane line of a trimmed triangle line as the conversion writes it: by a fast path when
 // one takes the line, else by the rule.
-inline void write_plane(std::string_view line) {
-    if (!write_plane_fast(line)) write_plane_by_rule(line);
+inline void write_plane_as_converted(std::string_view line) {
+    if (!write_plane_fast(line)) write_plane(line);
 }
 
 // The bytes of the MAP file and the plane lines the rule gives for the same lines.
@@ -27,7 +27,7 @@ struct plane_writing {
     std::string by_rule;
 };
 
-// Writes each triangle line among lines with write_plane under the options of s (the other
+// Writes each triangle line among lines with write_plane_as_converted under the options of s (the other
 // lines never reach the writer and are left out), in a brush that is open, as it is for every
 // plane of a conversion; the program's state is reset afterwards.
 inline plane_writing write_planes(const std::vector<std::string>& lines, const option_setting& s) {
@@ -38,7 +38,7 @@ inline plane_writing write_planes(const std::vector<std::string>& lines, const o
     plane_writing result;
     for (const std::string& line : lines) {
         if (numeric_length(line) == 0) continue;
-        write_plane(line);
+        write_plane_as_converted(line);
         result.by_rule += plane_by_rule(line, s.make_even, s.keep_decimals);
     }
     close_all();
