@@ -27,9 +27,9 @@ struct plane_writing {
     std::string by_rule;
 };
 
-// Writes each triangle line among lines with write_plane_as_converted under the options of s (the other
-// lines never reach the writer and are left out), in a brush that is open, as it is for every
-// plane of a conversion; the program's state is reset afterwards.
+// Writes each triangle line among lines with write_plane_as_converted under the options of s
+// (the other lines never reach the writer and are left out), in a brush that is open, as it is
+// for every plane of a conversion; the program's state is reset afterwards.
 inline plane_writing write_planes(const std::vector<std::string>& lines, const option_setting& s) {
     use_setting(s);
     temp_dir dir;
