@@ -6,7 +6,7 @@
 //
 // WHOLE_NUMBER_PLANE_COUNT sets how many random lines each setting draws (default 100000,
 // a few seconds in the sanitizer build; a million take about 50 seconds there):
-//   WHOLE_NUMBER_PLANE_COUNT=1000000 build/test/tri2brush_whole_number_plane_test
+//   WHOLE_NUMBER_PLANE_COUNT=1000000 build/test/tri2brush_plane_text_test
 #include "channels.hpp"
 #include "channels_internal.hpp"
 #include "field_text.hpp"

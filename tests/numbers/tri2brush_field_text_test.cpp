@@ -5,7 +5,7 @@
 //
 // COORDINATE_TEXT_COUNT sets how many random fields each setting draws (default 100000, sized
 // for the sanitizer build); an optimised build runs millions in seconds:
-//   COORDINATE_TEXT_COUNT=20000000 build/fast/tri2brush_coordinate_text_test
+//   COORDINATE_TEXT_COUNT=20000000 build/fast/tri2brush_field_text_test
 // (build/fast configured as number_fast_test.cpp shows).
 #include "channels.hpp"
 #include "field_text.hpp"
