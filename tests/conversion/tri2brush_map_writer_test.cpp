@@ -39,16 +39,8 @@ TEST(write_plane, three_corners_then_the_texture_text) {
         // clang-format on
     };
     for (const auto& row : rows) {
-        temp_dir dir;
         use_options(row.settings);
-        open_output(2, dir.file("OUT.MAP"));
-        map_writer_state.brush_open =
-            true; // as for every plane of a conversion: no brush opens first
-        write_plane_as_converted(row.line);
-        close_all();
-        reset_program_state();
-        EXPECT_EQ(visible_bytes(read_file(dir.file("OUT.MAP"))),
-                  visible_bytes(row.expected + "\r\n"))
+        EXPECT_EQ(visible_bytes(plane_written(row.line)), visible_bytes(row.expected + "\r\n"))
             << "line '" << row.line << "'";
     }
 }

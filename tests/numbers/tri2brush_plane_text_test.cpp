@@ -211,14 +211,7 @@ TEST(whole_number_plane, writes_the_worked_examples) {
     for (const row& r : rows) {
         EXPECT_NE(whole_number_plane_of(r.line, r.options.make_even), "none") << r.line;
         use_setting(r.options);
-        temp_dir dir;
-        open_output(2, dir.file("OUT.MAP"));
-        map_writer_state.brush_open =
-            true; // as for every plane of a conversion: no brush opens first
-        write_plane_as_converted(r.line);
-        close_all();
-        reset_program_state();
-        EXPECT_EQ(read_file(dir.file("OUT.MAP")), r.expected);
+        EXPECT_EQ(plane_written(r.line), r.expected);
     }
 }
 

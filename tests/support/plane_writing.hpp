@@ -21,6 +21,18 @@ inline void write_plane_as_converted(std::string_view line) {
     if (!write_plane_fast(line)) write_plane(line);
 }
 
+// The bytes that write_plane_as_converted gives for line in an open brush of a fresh MAP file,
+// under the options set now; the program's state is reset afterwards.
+inline std::string plane_written(std::string_view line) {
+    temp_dir dir;
+    open_output(2, dir.file("OUT.MAP"));
+    map_writer_state.brush_open = true; // as for every plane of a conversion: no brush opens first
+    write_plane_as_converted(line);
+    close_all();
+    reset_program_state();
+    return read_file(dir.file("OUT.MAP"));
+}
+
 // The bytes of the MAP file and the plane lines the rule gives for the same lines.
 struct plane_writing {
     std::string written;

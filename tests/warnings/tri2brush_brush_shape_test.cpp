@@ -88,7 +88,7 @@ written_number written(std::int64_t v, int shift) {
 // the oracle's flatness, repeats and area sum. Small coordinates take the small way; all take
 // the middle way, also in a unit of 10^-6; the written way takes them as written, times 10^30,
 // which is no other shape, and wide where their digits reach 2^40.
-TEST(plane_geometry, every_way_agrees_with_the_oracle) {
+TEST(brush_shape, every_way_agrees_with_the_oracle) {
     std::mt19937_64 random(20);
     test_brush small, middle, scaled, as_written;
     for (int round = 0; round < 3000; ++round) {
@@ -168,7 +168,7 @@ bool flat_of(const char* const (&texts)[9]) {
 
 // The coordinates as written are decimals: 0.1, 0.2 and 0.3 lie on one line, which doubles do not
 // find (0.1 + 0.2 is no 0.3 in binary), and a millionth off it does not.
-TEST(plane_geometry, decimals_are_judged_as_written) {
+TEST(brush_shape, decimals_are_judged_as_written) {
     EXPECT_TRUE(flat_of({"0.1", "0.2", "0.3", "0.2", "0.4", "0.6", "0.3", "0.6", "0.9"}));
     EXPECT_FALSE(flat_of({"0.1", "0.2", "0.3", "0.2", "0.4", "0.6", "0.3", "0.6", "0.900001"}));
     EXPECT_TRUE(
@@ -183,7 +183,7 @@ TEST(plane_geometry, decimals_are_judged_as_written) {
 // A brush's sum is exact too: a triangle and the same one wound the other way sum to 0, with
 // decimals and in the exponent form alike; one more triangle decides; the first one again is a
 // repeat, which counts once, in any of its turns.
-TEST(plane_geometry, a_triangle_and_its_reverse_sum_to_zero) {
+TEST(brush_shape, a_triangle_and_its_reverse_sum_to_zero) {
     const char* forms[][9] = {
         {"0.1", "0.7", "0.3", "1.1", "0.2", "0.35", "0.4", "1.9", "0.05"},
         {"1.0E+100", "3", "0.5", "7", "2.5E-050", "11", "13", "1.234567890123E+012", "0.000001"},
@@ -208,7 +208,7 @@ TEST(plane_geometry, a_triangle_and_its_reverse_sum_to_zero) {
 // Planes of different decimal places in one brush: the sums meet in the finest unit, in 192
 // bits where they fit and in wide integers where they do not. The area vectors here: a, the
 // triangle (0,0,0) (1,0,0) (0,1,0), is (0, 0, 1); the others are it shrunk or turned over.
-TEST(plane_geometry, units_of_one_brush_meet_exactly) {
+TEST(brush_shape, units_of_one_brush_meet_exactly) {
     struct row {
         std::vector<std::vector<const char*>> planes;
         bool zero;
@@ -239,7 +239,7 @@ TEST(plane_geometry, units_of_one_brush_meet_exactly) {
 // A brush of more planes than it keeps: the planes past the store still count in the area sum,
 // in the small sums folded into 192 bits now and then, and repeats are looked for among the
 // planes kept only.
-TEST(plane_geometry, planes_past_the_store_are_summed) {
+TEST(brush_shape, planes_past_the_store_are_summed) {
     test_brush b;
     // Twice as many as are kept, in pairs of a triangle and its reverse: the sum stays 0.
     for (int i = 0; i < 2 * kept_plane_limit + 2; ++i) {
@@ -393,6 +393,25 @@ TEST(coordinate_digits, give_the_values_of_the_text_written) {
     EXPECT_GT(one_count, 1000);
 }
 
+// A line of field and eight fields others, and its values as a fast path's digits give them
+// over the unit of 10^exponent, the exponent the caller starts from.
+struct line_values {
+    std::string line;
+    bool taken; // a fast path took the line
+    digit_values kind;
+    std::int64_t values[10];
+    int exponent;
+};
+line_values values_of_line(const char* field, const char* others, int exponent) {
+    line_values v{field, false, digit_values::unusable, {}, exponent};
+    for (int n = 1; n < 9; ++n) v.line += std::string(" ") + others;
+    coordinate_digits digits;
+    std::string text;
+    v.taken = digits_of_line(v.line, false, true, text, digits);
+    if (v.taken) v.kind = coordinate_values_of(digits, v.values, v.exponent);
+    return v;
+}
+
 // The values over one unit fit while they stay below 2^40 = 1,099,511,627,776 of it: five
 // decimals put the border between 10995116.27775 and 10995116.27776, negative or not; mixed
 // counts of decimals have the same border over the finest unit. And the unit is the finest the
@@ -409,19 +428,13 @@ TEST(coordinate_digits, fit_below_two_to_the_forty) {
         {"99999999.9999", "0.0001", true},
     };
     for (const row& r : rows) {
-        std::string line = r.field;
-        for (int n = 1; n < 9; ++n) line += std::string(" ") + r.others;
-        coordinate_digits digits;
-        std::string text;
-        ASSERT_TRUE(digits_of_line(line, false, true, text, digits)) << line;
-        std::int64_t values[10];
-        int exponent = 0;
-        EXPECT_EQ(coordinate_values_of(digits, values, exponent) != digit_values::unusable, r.fits)
-            << line;
+        line_values v = values_of_line(r.field, r.others, 0);
+        ASSERT_TRUE(v.taken) << v.line;
+        EXPECT_EQ(v.kind != digit_values::unusable, r.fits) << v.line;
         if (r.fits) {
             std::int64_t expected = read_written_number(r.field).mantissa;
-            for (int k = read_written_number(r.field).exponent; k > exponent; --k) expected *= 10;
-            EXPECT_EQ(values[0], expected) << line;
+            for (int k = read_written_number(r.field).exponent; k > v.exponent; --k) expected *= 10;
+            EXPECT_EQ(v.values[0], expected) << v.line;
         }
     }
 }
@@ -446,16 +459,11 @@ TEST(coordinate_digits, take_the_unit_of_the_written_form) {
         {"524287.000", "1.000", 0, 524287, digit_values::small},
     };
     for (const row& r : rows) {
-        std::string line = r.field;
-        for (int n = 1; n < 9; ++n) line += std::string(" ") + r.others;
-        coordinate_digits digits;
-        std::string text;
-        ASSERT_TRUE(digits_of_line(line, false, true, text, digits)) << line;
-        std::int64_t values[10];
-        int exponent = 1;
-        EXPECT_EQ(coordinate_values_of(digits, values, exponent), r.kind) << line;
-        EXPECT_EQ(exponent, r.exponent) << line;
-        EXPECT_EQ(values[0], r.first) << line;
+        line_values v = values_of_line(r.field, r.others, 1);
+        ASSERT_TRUE(v.taken) << v.line;
+        EXPECT_EQ(v.kind, r.kind) << v.line;
+        EXPECT_EQ(v.exponent, r.exponent) << v.line;
+        EXPECT_EQ(v.values[0], r.first) << v.line;
     }
 }
 
