@@ -219,14 +219,9 @@ TEST(AnswersFromAPipe, NothingAfterTheLineIsTakenFromTheInput) {
     write_file(folder.file("input"), "first\nsecond\n");
     std::string command = std::string("{ ") + console_driver +
                           " answer 2>/dev/null >/dev/null; cat; } < " + folder.file("input");
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string rest;
-    char buffer[256];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, out)) > 0;)
-        rest.append(buffer, got);
-    pclose(out);
-    EXPECT_EQ(rest, "second\n");
+    shell_result run = shell_output(command);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.output, "second\n");
 }
 
 // ---- the screen ----
@@ -353,17 +348,12 @@ TEST(RuntimeError, TheScreenTextComesBeforeTheMessage) {
     // Screen and errors on one pipe, as on a terminal: the order shows the flush.
     std::string command = std::string(console_driver) +
                           " print 'Converting...' line '' print '\\xFE x' error 62 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[256];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, out)) > 0;)
-        text.append(buffer, got);
-    int status = pclose(out);
-    EXPECT_EQ(visible_bytes(text),
+    shell_result run = shell_output(command);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(visible_bytes(run.output),
               visible_bytes("Converting...\r\n\xE2\x96\xA0 xVORTALINE Runtime Error  062\n"
                             "console_driver: read past the end of a file\n"));
-    EXPECT_EQ(WEXITSTATUS(status), 62);
+    EXPECT_EQ(WEXITSTATUS(run.status), 62);
 }
 
 TEST(RuntimeError, ChannelOutputReachesItsFile) {

@@ -1,9 +1,9 @@
 #include "cp437.hpp"
+#include "program_run.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -15,13 +15,7 @@ namespace {
 std::string iconv_utf8(const std::string& bytes) {
     temp_dir folder;
     write_file(folder.file("in"), bytes);
-    FILE* pipe = popen(("iconv -f CP437 -t UTF-8 < " + folder.file("in")).c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    pclose(pipe);
-    return out;
+    return shell_output("iconv -f CP437 -t UTF-8 < " + folder.file("in")).output;
 }
 
 TEST(cp437, upper_half_agrees_with_iconv) {

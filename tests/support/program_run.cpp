@@ -137,3 +137,15 @@ std::string program_on_path(const std::string& name) {
     }
     return "";
 }
+
+shell_result shell_output(const std::string& command) {
+    shell_result result{false, "", -1};
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return result;
+    result.started = true;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+        result.output.append(buffer, got);
+    result.status = pclose(out);
+    return result;
+}

@@ -38,6 +38,15 @@ void close_other_descriptors();
 inline const char* fault_io_library = FAULT_IO_PATH;
 std::vector<std::string> fault_environment(const std::vector<std::string>& settings);
 
+// What `sh -c command` wrote on its standard output, and its wait status; started is false
+// when no shell could be started.
+struct shell_result {
+    bool started;
+    std::string output;
+    int status;
+};
+shell_result shell_output(const std::string& command);
+
 // What an error stop writes to standard error: the message with the number's sign and three
 // digits, a line break, the cause line (the program's name, what failed and why), a line break.
 std::string error_stop(int number, std::string_view cause_line);
